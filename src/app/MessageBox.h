@@ -1,0 +1,39 @@
+#pragma once
+// Every message box of the program goes through ShowMessage, titled
+// "ミモザカード" unless a title is given. Tests answer boxes through
+// SetMessageResponder instead of a real window.
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace mimosa::app {
+
+enum class Buttons { Ok, YesNo };
+enum class Answer { Ok, Yes, No };
+enum class Icon { None, Exclamation, Information };
+
+struct MessageRecord {
+    QString title;
+    QString text;
+    Buttons buttons = Buttons::Ok;
+    Answer defaultButton = Answer::Ok;
+    Icon icon = Icon::None;
+};
+
+Answer ShowMessage(const QString& text, Buttons buttons = Buttons::Ok,
+                   Answer defaultButton = Answer::Ok, Icon icon = Icon::None,
+                   const QString& title = QString());
+
+// Yes/No question; true for Yes.
+inline bool AskYesNo(const QString& text, Answer defaultButton) {
+    return ShowMessage(text, Buttons::YesNo, defaultButton) == Answer::Yes;
+}
+
+// With a responder set, no window opens: the responder sees each box and
+// gives the answer. An empty function restores the real boxes.
+using MessageResponder = std::function<Answer(const MessageRecord&)>;
+void SetMessageResponder(MessageResponder responder);
+
+} // namespace mimosa::app

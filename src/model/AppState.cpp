@@ -1,0 +1,68 @@
+#include "model/AppState.h"
+
+#include "model/Cp932.h"
+#include "model/Hooks.h"
+
+namespace mimosa::model {
+
+AppState& State() {
+    static AppState state;
+    return state;
+}
+
+void ResetState() {
+    State() = AppState{};
+}
+
+std::string WithTrailingSlash(std::string folder) {
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+std::string SettingsFilePath() {
+    return State().AppPath + AppBaseName + ".INI";
+}
+
+std::string PropertyFilePath() {
+    return State().AppPath + PropertyFileName;
+}
+
+namespace {
+
+// The faces the cards were designed for, or their metric twins where those
+// are not installed.
+std::string defaultFace(const char* designed, const char* fallback) {
+    std::string face = cp932::fromUtf8(designed);
+    const auto& installed = GetHooks().faceInstalled;
+    if (installed && !installed(face))
+        return cp932::fromUtf8(fallback);
+    return face;
+}
+
+} // namespace
+
+void InitDefaults() {
+    Hooks& hooks = GetHooks();
+    if (hooks.playSound)
+        hooks.playSound("CANT.WAV");
+    if (hooks.notice)
+        hooks.notice("データを初期化します");
+
+    Settings& s = State().settings;
+    s.SoundOn = 1;
+    s.CompanyName = cp932::fromUtf8("ＬＵＰＩＮＯ不動産");
+    s.PrintScale = 1.0f;
+    s.TopMargin = 0;
+    s.LeftMargin = 0;
+    const std::string gothic = defaultFace("ＭＳ ゴシック", "IPAゴシック");
+    const std::string mincho = defaultFace("ＭＳ 明朝", "IPA明朝");
+    s.FontNames = {gothic, gothic, mincho, gothic, mincho};
+    s.FontItalic = {0, 0, -1, 0, 0};
+    s.BackgroundFiles = {"BG01.WMF", "BG02.WMF", "BG03.WMF"};
+    s.ExportPath = State().AppPath;
+    s.DefaultRecord = SampleRecord();
+    s.ContactMailAddress.clear();
+}
+
+} // namespace mimosa::model

@@ -1,0 +1,42 @@
+#pragma once
+// Process-wide state and constants. One window thread touches it.
+#include "model/BukkenRecord.h"
+#include "model/Settings.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mimosa::model {
+
+// UTF-8 texts; CP932 where they reach a file.
+inline constexpr const char* AppTitle = "ミモザカード";
+inline constexpr const char* AppVersion = "V1.1";
+inline constexpr const char* AppBaseName = "MMZ01";
+inline constexpr const char* PropertyFileName = "BUKKEN.DAT";
+inline constexpr const char* NewLine = "\r\n";
+inline constexpr const char* ParaBreak = "\r\r\n";
+inline constexpr int MaxRecords = 3000;
+
+struct AppState {
+    std::string AppPath; // ends in "/"
+    Settings settings;
+    std::vector<BukkenRecord> PropertyList = std::vector<BukkenRecord>(MaxRecords);
+    std::int16_t RecordCount = 0;
+    std::int32_t CurrentIndex = 0;
+};
+
+// The one instance; tests reset it with ResetState().
+AppState& State();
+void ResetState();
+
+// Folder with a trailing "/" (an empty one becomes "/").
+std::string WithTrailingSlash(std::string folder);
+
+std::string SettingsFilePath();  // AppPath + "MMZ01.INI"
+std::string PropertyFilePath();  // AppPath + "BUKKEN.DAT"
+
+// Installs the factory settings and the sample property, after its message.
+void InitDefaults();
+
+} // namespace mimosa::model

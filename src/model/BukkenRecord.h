@@ -1,0 +1,47 @@
+#pragma once
+// One rental property. Field order is the order of every file that stores it.
+// Texts are CP932 bytes, exactly as stored.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace mimosa::model {
+
+inline constexpr std::size_t CodeLength = 6;
+
+// Cuts a code to six bytes or fills it with spaces up to six.
+std::string FitCode(std::string_view code);
+
+// True when the code holds only spaces (a deleted slot).
+bool IsBlankCode(std::string_view code);
+
+struct BukkenRecord {
+    std::int16_t Reserved = 0;
+    std::int16_t Kind = 0;        // 0 アパート, 1 マンション, 2 貸家
+    std::string Code = "      ";  // always six bytes
+    std::string RoomNo;
+    std::string BuildingName;
+    std::string Layout;
+    std::int32_t Rent = 0;
+    float DepositMonths = 0;
+    float KeyMoneyMonths = 0;
+    std::int16_t FeeKind = 0;     // 0 なし, 1 共益費, 2 管理費
+    std::int32_t FeeAmount = 0;
+    std::int16_t ParkingKind = 0; // 0 なし, 1 敷地内, 2 近隣
+    std::int32_t ParkingFee = 0;
+    std::string RailLine;
+    std::string Station;
+    std::int16_t WalkMinutes = 0;
+    std::string BusStop;
+    std::int16_t BusMinutes = 0;
+    std::string Address;
+    std::string Facilities;
+    std::string Remarks;
+
+    bool operator==(const BukkenRecord&) const = default;
+};
+
+// The sample property that new entries start from on a first start.
+BukkenRecord SampleRecord();
+
+} // namespace mimosa::model

@@ -1,0 +1,35 @@
+#pragma once
+// The property data file AppPath + "BUKKEN.DAT" and the record layout shared
+// with the export file.
+#include "model/AtomicFile.h"
+#include "model/BukkenRecord.h"
+#include "model/ItemIO.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mimosa::model {
+
+// The 22 items of one record, the last being the empty line.
+void WriteRecord(ItemWriter& w, const BukkenRecord& r);
+
+// Reads the 22 items of one record; false when any item fails.
+bool ReadRecord(ItemReader& r, BukkenRecord& out);
+
+// Fills slots from 0 upward, stopping at the first record that fails or when
+// slots is full; records with a blank code are dropped. addLine is called with
+// each live slot as it is filled. Returns the number of slots filled.
+int ParsePropertyData(std::string_view bytes, std::vector<BukkenRecord>& slots,
+                      const std::function<void(int slot)>& addLine);
+
+// The live records (non-blank codes) of slots 0..count-1, in slot order.
+std::string SerializePropertyData(const std::vector<BukkenRecord>& slots, int count);
+
+// Global forms: State().PropertyList and RecordCount.
+void LoadPropertyFile(const std::function<void(int slot)>& addListLine);
+WriteResult SavePropertyFile();
+
+} // namespace mimosa::model

@@ -1,0 +1,32 @@
+#pragma once
+// Every persistent setting, as stored in the settings file.
+#include "model/BukkenRecord.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace mimosa::model {
+
+inline constexpr int FontGroupCount = 5;
+inline constexpr int KindCount = 3;
+
+struct Settings {
+    std::int16_t SoundOn = 0;
+    std::string CompanyName;
+    float PrintScale = 0;
+    std::int16_t TopMargin = 0;
+    std::int16_t LeftMargin = 0;
+    std::array<std::string, FontGroupCount> FontNames;
+    std::array<std::int16_t, FontGroupCount> FontItalic{}; // -1 italic, 0 upright
+    std::array<std::string, KindCount> BackgroundFiles;
+    std::string ExportPath;
+    BukkenRecord DefaultRecord;
+    // Contact address of the web pages; stored after the 41 items older
+    // readers stop at.
+    std::string ContactMailAddress;
+
+    bool operator==(const Settings&) const = default;
+};
+
+} // namespace mimosa::model
