@@ -1,0 +1,25 @@
+#pragma once
+// Installed font families as the program sees them: Japanese family names
+// (IPAゴシック, not IPAGothic) whatever the user's locale, and a face named by
+// either its Japanese or its Latin family name resolving to the same font.
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+namespace mimosa::app {
+
+// Every installed family, Japanese name where it has one, in the system's order.
+QStringList InstalledFamilies();
+
+// The family name Qt knows for a face given by either name; empty when no
+// installed font carries it.
+QString ResolveFace(const QString& face);
+
+inline bool FaceInstalled(const QString& face) {
+    return !face.trimmed().isEmpty() && !ResolveFace(face).isEmpty();
+}
+
+// A font of that face (resolved), size in points, bold and italic.
+QFont MakeFont(const QString& face, double pointSize, bool bold = false, bool italic = false);
+
+} // namespace mimosa::app

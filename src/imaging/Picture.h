@@ -1,0 +1,33 @@
+#pragma once
+// A background picture: a Windows metafile (drawn scaled to the whole target)
+// or a bitmap (drawn at its own pixel size from the top-left corner).
+#include <QImage>
+#include <QRectF>
+
+#include <memory>
+#include <string>
+
+class QPainter;
+
+namespace mimosa::imaging {
+
+class Picture {
+public:
+    // Null when the file is missing or cannot be read as either kind.
+    static std::shared_ptr<const Picture> Load(const std::string& path);
+
+    virtual ~Picture() = default;
+    virtual bool isMetafile() const = 0;
+    // Draws into target (a metafile fills it; a bitmap keeps its pixel size
+    // at target's top-left, clipped to target).
+    virtual void draw(QPainter& painter, const QRectF& target) const = 0;
+};
+
+// The drawing area's background: a white image of the given pixel size with
+// the picture drawn on it (none: white only).
+QImage RenderBackground(const Picture* picture, QSize pixels);
+
+// Writes a Windows bitmap file (24-bit); false when it cannot be written.
+bool WriteBmp(const QImage& image, const std::string& path);
+
+} // namespace mimosa::imaging

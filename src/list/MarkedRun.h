@@ -1,0 +1,37 @@
+#pragma once
+// What batch printing, the export file and the web pages need of the list
+// window: the marked slots in list order and the progress display.
+#include "model/BukkenRecord.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace mimosa::list {
+
+class MarkedRunHost {
+public:
+    virtual ~MarkedRunHost() = default;
+    virtual int markedCount() const = 0;
+    // PropertyList slots of the marked lines, first line first.
+    virtual std::vector<int> markedSlotsInListOrder() const = 0;
+    // Hourglass, progress panel over the buttons, window disabled.
+    virtual void beginProgress() = 0;
+    // Sets the panel text (ProgressText) and redraws it at once.
+    virtual void showProgress(const QString& text) = 0;
+    // Window enabled, panel hidden, normal pointer.
+    virtual void endProgress() = 0;
+};
+
+inline const char* PrintingTitle = "《印刷中》";
+inline const char* OutputTitle = "《出力中》";
+
+// title + n + "/" + total + "件" + CR CR LF + code + CR LF + name + CR LF + room
+QString ProgressText(const char* title, int number, int total, const model::BukkenRecord& r);
+
+// The runs behind "一括印刷", "外部出力" and "HTML作成".
+void PrintMarked(MarkedRunHost& host);
+void ExportMarkedFile(MarkedRunHost& host);
+void WriteHtmlPages(MarkedRunHost& host);
+
+} // namespace mimosa::list
