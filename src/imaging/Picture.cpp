@@ -38,6 +38,11 @@ QImage RenderBackground(const Picture* picture, QSize pixels) {
     return image;
 }
 
+QImage RenderStretched(const Picture* picture, QSize pixels) {
+    // First version: bitmaps are drawn at their own size.
+    return RenderBackground(picture, pixels);
+}
+
 bool WriteBmp(const QImage& image, const std::string& path) {
     return image.convertToFormat(QImage::Format_RGB888).save(QString::fromStdString(path), "BMP");
 }

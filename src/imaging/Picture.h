@@ -27,6 +27,10 @@ public:
 // the picture drawn on it (none: white only).
 QImage RenderBackground(const Picture* picture, QSize pixels);
 
+// The picture stretched to fill the whole image, whatever its kind (the
+// settings dialog's preview area).
+QImage RenderStretched(const Picture* picture, QSize pixels);
+
 // Writes a Windows bitmap file (24-bit); false when it cannot be written.
 bool WriteBmp(const QImage& image, const std::string& path);
 
