@@ -146,12 +146,17 @@ private slots:
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
         for (Qt::FocusReason reason :
-             {Qt::OtherFocusReason, Qt::TabFocusReason, Qt::ActiveWindowFocusReason}) {
+             {Qt::OtherFocusReason, Qt::TabFocusReason, Qt::BacktabFocusReason}) {
             a->setFocus();
             b->setCursorPosition(1);
             b->setFocus(reason);
             QCOMPARE(b->selectedText(), QStringLiteral("abc"));
         }
+        // Back from a context menu: the cursor stays where it was.
+        a->setFocus();
+        b->setCursorPosition(1);
+        b->setFocus(Qt::PopupFocusReason);
+        QVERIFY(!b->hasSelectedText());
         a->setFocus();
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(2, 2));
         QCoreApplication::processEvents();
