@@ -202,3 +202,14 @@ TEST(ExportFile, FolderOfAPath) {
     EXPECT_EQ(list::FolderOf("/data/out/20261231.d00"), "/data/out/");
     EXPECT_EQ(list::FolderOf("name.d00"), "");
 }
+
+TEST(ExportMarked, JapaneseFolderNameHeldAsCp932) {
+    TempDir dir;
+    fs::create_directory(dir.path() / fs::u8path("外部出力"));
+    const std::string exportPath = dir.prefix() + sj("外部出力") + "/"; // as the settings hold it
+    const std::string name = list::ExportFileName(exportPath, {2026, 12, 31});
+    ASSERT_TRUE(list::ExportMarked(name, fiveProperties(), {0}));
+    EXPECT_TRUE(fs::exists(dir.path() / fs::u8path("外部出力") / "20261231.d00"));
+    EXPECT_EQ(list::ExportFileName(exportPath, {2026, 12, 31}),
+              dir.prefix() + sj("外部出力") + "/20261231.d01");
+}
