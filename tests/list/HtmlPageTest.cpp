@@ -297,3 +297,12 @@ TEST(HtmlPage, MissingFolderIsAFailureNotASuccess) {
     EXPECT_EQ(result.outcome, list::PageResult::Outcome::WriteFailed);
     EXPECT_TRUE(listing(root.path()).empty());
 }
+
+TEST(HtmlPage, LowerCaseCodeKeepsItsCaseInTheFileName) {
+    TempDir dir;
+    model::BukkenRecord r = sample();
+    r.Code = "a01b02";
+    auto result = list::WritePropertyPage(r, dir.prefix(), shopSettings());
+    ASSERT_EQ(result.outcome, list::PageResult::Outcome::Written) << result.error;
+    EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"a01b02.htm"});
+}
