@@ -199,7 +199,9 @@ private:
         QPen pen(ropColor(s.color));
         pen.setCosmetic(true);
         pen.setWidthF(std::max(1.0, std::abs(s.width) * deviceScale()));
-        switch (s.style & 0x0F) {
+        // As in GDI, a dashed or dotted pen wider than one unit draws solid.
+        const int dash = std::abs(s.width) > 1 ? 0 : (s.style & 0x0F);
+        switch (dash) {
         case 1:
             pen.setStyle(Qt::DashLine);
             break;
