@@ -50,17 +50,38 @@ std::string FormatFloat(float v, bool leadingZero) {
     if (v == 0.0f)
         return "0";
     // to_chars does not follow the C locale the toolkit sets from the
-    // environment, so a decimal comma never reaches a file.
-    char buf[64];
-    auto shortest = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::scientific);
-    std::size_t digits = 0;
-    for (const char* p = buf; p < shortest.ptr && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9')
-            ++digits;
-    char* end = shortest.ptr;
-    if (digits > 7)
-        end = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::scientific, 6).ptr;
-    *end = '\0';
+    // environment, so a decimal comma never reaches a file. The shortest
+    // plain form is used when it has at most seven significant digits.
+    char buf[128];
+    auto fixed = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    if (fixed.ec == std::errc()) {
+        const char* first = nullptr;
+        int between = 0; // digits from the first to the last non-zero one
+        int count = 0;
+        for (const char* p = buf; p < fixed.ptr; ++p) {
+            if (*p < '0' || *p > '9')
+                continue;
+            if (*p != '0') {
+                if (!first)
+                    first = p;
+                between = count;
+            }
+            if (first)
+                ++count;
+        }
+        if (first && between + 1 <= 7) {
+            std::string s(buf, fixed.ptr);
+            if (!leadingZero) {
+                if (s.rfind("0.", 0) == 0)
+                    s.erase(0, 1);
+                else if (s.rfind("-0.", 0) == 0)
+                    s.erase(1, 1);
+            }
+            return s;
+        }
+    }
+    auto sci = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::scientific, 6);
+    *sci.ptr = '\0';
     std::string s = plainFromScientific(buf);
     if (!leadingZero) {
         if (s.rfind("0.", 0) == 0)
