@@ -3,6 +3,7 @@
 #include "model/BukkenRecord.h"
 #include "model/NumberFormat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -156,6 +157,14 @@ void ItemWriter::text(std::string_view v) {
         v.remove_prefix(q + 1);
     }
     m_out.append(v);
+    m_out += "\"\r\n";
+}
+
+void ItemWriter::code(std::string_view v) {
+    std::string fitted = FitCode(v);
+    std::replace(fitted.begin(), fitted.end(), '"', '\'');
+    m_out += '"';
+    m_out += fitted;
     m_out += "\"\r\n";
 }
 

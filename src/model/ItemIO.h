@@ -31,6 +31,9 @@ public:
     void number(float v);
     void flag(std::int16_t v);
     void text(std::string_view v);
+    // The fixed six-byte code as a quoted text; a double quote in it becomes
+    // an apostrophe so that the code stays six single-byte characters.
+    void code(std::string_view v);
     void endOfRecord();
 
 private:
