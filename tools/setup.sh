@@ -11,6 +11,7 @@ packages=(
   fonts-ipafont fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
   xvfb xauth imagemagick sox
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
+  libcups2-dev
   chromium
 )
 
