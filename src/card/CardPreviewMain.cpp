@@ -1,5 +1,6 @@
 // Shows the preview of the default property from the built application
-// folder; with a file name, also prints it to that PDF file instead.
+// folder. "--print" prints it on the current printer instead; a folder prints
+// it as a PDF file into that folder.
 #include "app/FontService.h"
 #include "app/MessageBox.h"
 #include "card/CardComposition.h"
@@ -12,7 +13,9 @@
 #include <QApplication>
 #include <QPrinter>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -29,6 +32,16 @@ int main(int argc, char** argv) {
     if (const char* bg = std::getenv("MIMOSA_BG"))
         for (auto& f : model::State().settings.BackgroundFiles)
             f = model::cp932::fromUtf8(bg);
+    app::SetMessageResponder([](const app::MessageRecord& m) {
+        std::fprintf(stderr, "%s\n", m.text.toUtf8().constData());
+        return app::Answer::Ok;
+    });
+    if (argc > 1 && std::string(argv[1]) == "--print") {
+        if (const char* queue = std::getenv("MIMOSA_PRINTER"))
+            card::CurrentPrinter().setPrinterName(QString::fromLocal8Bit(queue));
+        card::ComposeCard(0, record);
+        return 0;
+    }
     if (argc > 1) {
         card::CurrentPrinter().setOutputFormat(QPrinter::PdfFormat);
         model::State().settings.ExportPath = model::cp932::fromUtf8(argv[1]);
