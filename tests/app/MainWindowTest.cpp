@@ -7,10 +7,13 @@
 #include "app/Startup.h"
 #include "app/Twips.h"
 #include "card/Printer.h"
+#include "list/ListWindowHost.h"
 #include "model/AppState.h"
 #include "model/Cp932.h"
 
+#include <QDir>
 #include <QFontInfo>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -29,10 +32,13 @@ void setFaces(const std::array<const char*, 5>& faces) {
 
 class MainWindowTest : public QObject {
     Q_OBJECT
+    // The list window writes its file into the application folder.
+    QTemporaryDir m_dir{QDir::currentPath() + QStringLiteral("/app-main-XXXXXX")};
+
 private slots:
     void init() {
         model::ResetState();
-        InitEnvironment(QStringLiteral(MIMOSA_APP_DIR));
+        InitEnvironment(m_dir.path());
         setFaces({"IPAゴシック", "IPAゴシック", "IPA明朝", "IPAゴシック", "IPA明朝"});
     }
 
@@ -150,20 +156,20 @@ private slots:
         MainWindow w;
         w.show();
         bool listShown = false;
-        test::WhenShown(QStringLiteral("BukkenList"), [&](QWidget* list) {
+        auto watch = test::WhenShown(QStringLiteral("BukkenList"), [&](QWidget* list) {
             listShown = true;
             list->hide();
         });
         w.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        // A passing check shows the list window modally (the watch hides it).
+        QCOMPARE(listShown, passes);
         if (passes) {
             QVERIFY(log.boxes.isEmpty());
         } else {
             QCOMPARE(log.texts(), QStringList{QStringLiteral("最初にシステム設定を行って下さい")});
             QCOMPARE(log.boxes[0].icon, Icon::None);
-            QVERIFY(!listShown);
         }
-        QTest::qWait(30);
-        QVERIFY(!listShown || passes);
+        list::UnloadListWindow();
     }
 
     void imageOpensAbout() {
@@ -188,14 +194,14 @@ private slots:
         MainWindow w;
         w.show();
         bool opened = false;
-        test::WhenShown(QStringLiteral("HelpWindow"), [&](QWidget* h) {
+        auto watch = test::WhenShown(QStringLiteral("HelpWindow"), [&](QWidget* h) {
             opened = true;
             h->close();
         });
         w.findChild<QPushButton*>(QStringLiteral("Command3D3"))->click();
         SetSoundRecorder(nullptr);
         QVERIFY(opened);
-        QCOMPARE(rec.played, QStringList{QStringLiteral(MIMOSA_APP_DIR "/JAPYEAH.WAV")});
+        QCOMPARE(rec.played, QStringList{m_dir.filePath(QStringLiteral("JAPYEAH.WAV"))});
     }
 
     void printerSetup() {
@@ -203,7 +209,7 @@ private slots:
         MainWindow w;
         w.show();
         bool dialog = false;
-        test::WhenShown(QStringLiteral("CMDialog1"), [&](QWidget* d) {
+        auto watch = test::WhenShown(QStringLiteral("CMDialog1"), [&](QWidget* d) {
             dialog = true;
             d->close();
         });
@@ -227,7 +233,7 @@ private slots:
     void quitAndCloseBoxEndTheWindow() {
         QFETCH(bool, byButton);
         MainWindow w;
-        test::WhenShown(QStringLiteral("MainWindow"), [&](QWidget*) {
+        auto watch = test::WhenShown(QStringLiteral("MainWindow"), [&](QWidget*) {
             // Escape does not leave the program.
             QTest::keyClick(&w, Qt::Key_Escape);
             QVERIFY(w.isVisible());

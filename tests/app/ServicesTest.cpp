@@ -165,7 +165,7 @@ private slots:
         model::State().settings.SoundOn = 1;
         QString text;
         QStringList playedWhenOpen;
-        test::WhenShown(QStringLiteral("HelpWindow"), [&](QWidget* w) {
+        auto watch = test::WhenShown(QStringLiteral("HelpWindow"), [&](QWidget* w) {
             playedWhenOpen = rec.played;
             text = static_cast<HelpWindow*>(w)->browser()->toPlainText();
             w->close();
@@ -190,7 +190,7 @@ private slots:
         auto* button = new QPushButton(QStringLiteral("ボタン"), &window);
         InstallHelpKey(&window);
         bool opened = false;
-        test::WhenShown(QStringLiteral("HelpWindow"), [&](QWidget* w) {
+        auto watch = test::WhenShown(QStringLiteral("HelpWindow"), [&](QWidget* w) {
             opened = true;
             // F1 inside the guide does not stack a second one.
             QTest::keyClick(w, Qt::Key_F1);
@@ -198,7 +198,7 @@ private slots:
             QCOMPARE(HelpWindow::Current(), static_cast<HelpWindow*>(w));
             w->close();
         });
-        test::WhenShown(QStringLiteral("SomeWindow"), [&](QWidget*) {
+        auto watchWindow = test::WhenShown(QStringLiteral("SomeWindow"), [&](QWidget*) {
             button->setFocus();
             QTest::keyClick(button, Qt::Key_F1);
             window.close();

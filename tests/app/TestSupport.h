@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace mimosa::test {
 
@@ -20,24 +21,25 @@ inline QWidget* VisibleWindow(const QString& objectName) {
 }
 
 // Runs act with the window named objectName once it is visible (polling the
-// event loop that the modal window runs). Gives up after timeoutMs.
-inline void WhenShown(const QString& objectName, std::function<void(QWidget*)> act,
-                      int timeoutMs = 20000) {
-    auto* timer = new QTimer;
+// event loop that the modal window runs). The watch ends when the returned
+// timer goes out of scope, after act has run or after timeoutMs.
+[[nodiscard]] inline std::unique_ptr<QTimer>
+WhenShown(const QString& objectName, std::function<void(QWidget*)> act, int timeoutMs = 20000) {
+    auto timer = std::make_unique<QTimer>();
+    QTimer* t = timer.get();
     auto waited = std::make_shared<int>(0);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [=] {
+    t->setInterval(10);
+    QObject::connect(t, &QTimer::timeout, [=] {
         *waited += 10;
         if (QWidget* w = VisibleWindow(objectName)) {
-            timer->stop();
-            timer->deleteLater();
+            t->stop();
             act(w);
         } else if (*waited > timeoutMs) {
-            timer->stop();
-            timer->deleteLater();
+            t->stop();
         }
     });
-    timer->start();
+    t->start();
+    return timer;
 }
 
 // Answers every message box with its default button and keeps what it saw.
