@@ -4,16 +4,23 @@
 //   record  run the sequence; a main window that appears is closed again
 //   hold    run the sequence; once the main window is up, change a setting,
 //           print READY and wait to be killed
+//   time    as record, printing "MAIN <epoch ms>" when the main window is up
+//   fill N  write a settings file and N generated properties beside the
+//           executable, for timing the start with a full list
 #include "app/MessageBox.h"
 #include "app/Startup.h"
 #include "model/AppState.h"
 #include "model/Cp932.h"
+#include "model/PropertyFile.h"
+#include "model/SettingsFile.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 
 using namespace mimosa;
 
@@ -48,6 +55,27 @@ int main(int argc, char** argv) {
         return r.defaultButton;
     });
 
+    if (mode == QLatin1String("fill")) {
+        const int count = argc > 2 ? std::atoi(argv[2]) : model::MaxRecords;
+        app::InitEnvironment(QCoreApplication::applicationDirPath());
+        model::InitDefaults();
+        std::vector<model::BukkenRecord> list(std::size_t(count), model::SampleRecord());
+        for (int i = 0; i < count; ++i) {
+            model::BukkenRecord& r = list[std::size_t(i)];
+            r.Code =
+                model::FitCode(QStringLiteral("A%1").arg(i, 5, 10, QLatin1Char('0')).toStdString());
+            r.BuildingName = model::cp932::fromUtf8(
+                QStringLiteral("サンプル第%1マンション").arg(i % 97).toStdString());
+            r.RoomNo = std::to_string(100 + i % 400);
+            r.Kind = std::int16_t(i % 3);
+            r.Rent = 40000 + (i * 37) % 90000;
+        }
+        const bool ok = model::WriteFileAtomic(model::PropertyFilePath(),
+                                               model::SerializePropertyData(list, count)) &&
+                        model::SaveSettings();
+        return ok ? 0 : 1;
+    }
+
     auto* timer = new QTimer(&application);
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [=] {
@@ -55,7 +83,10 @@ int main(int argc, char** argv) {
             if (!w->isVisible() || w->objectName() != QLatin1String("MainWindow"))
                 continue;
             timer->stop();
-            say(QStringLiteral("MAIN"));
+            if (mode == QLatin1String("time"))
+                say(QStringLiteral("MAIN %1").arg(QDateTime::currentMSecsSinceEpoch()));
+            else
+                say(QStringLiteral("MAIN"));
             if (mode == QLatin1String("hold")) {
                 model::State().settings.CompanyName = model::cp932::fromUtf8("変更された会社");
                 model::State().settings.TopMargin = 42;
