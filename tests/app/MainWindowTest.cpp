@@ -11,6 +11,7 @@
 #include "model/AppState.h"
 #include "model/Cp932.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFontInfo>
 #include <QTemporaryDir>
@@ -209,13 +210,17 @@ private slots:
         MainWindow w;
         w.show();
         bool dialog = false;
+        QString okText;
         auto watch = test::WhenShown(QStringLiteral("CMDialog1"), [&](QWidget* d) {
             dialog = true;
+            if (auto* box = d->findChild<QDialogButtonBox*>())
+                okText = box->button(QDialogButtonBox::Ok)->text();
             d->close();
         });
         w.findChild<QPushButton*>(QStringLiteral("Command4"))->click();
         if (card::PrinterAvailable()) {
             QVERIFY(dialog);
+            QCOMPARE(okText, QStringLiteral("OK"));
             QVERIFY(log.boxes.isEmpty());
         } else {
             // No dialog that could only offer a file; the user is told instead.
