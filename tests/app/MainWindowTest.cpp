@@ -14,9 +14,9 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFontInfo>
-#include <QTemporaryDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace mimosa;

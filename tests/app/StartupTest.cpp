@@ -6,6 +6,7 @@
 #include "app/Services.h"
 #include "model/AppState.h"
 #include "model/Cp932.h"
+#include "model/Cp932Qt.h"
 #include "model/Hooks.h"
 #include "model/PropertyFile.h"
 #include "model/SettingsFile.h"
@@ -144,8 +145,14 @@ private slots:
         app::SetMessageResponder({});
     }
 
+    void firstStartInitialisesOnceAndWritesCompleteSettings_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("plain folder") << "first";
+        QTest::newRow("japanese folder") << "ミモザ店 データ";
+    }
     void firstStartInitialisesOnceAndWritesCompleteSettings() {
-        const QString dir = m_scratch.filePath(QStringLiteral("first"));
+        QFETCH(QString, folder);
+        const QString dir = m_scratch.filePath(folder);
         QDir().mkpath(dir);
         test::MessageLog log;
         auto watch = test::WhenShown(QStringLiteral("MainWindow"), [](QWidget* w) {
@@ -164,7 +171,8 @@ private slots:
         QVERIFY(model::ParseSettings(written.toStdString(), read));
         QCOMPARE(read.SoundOn, std::int16_t(1));
         QCOMPARE(read.PrintScale, 1.0f);
-        QCOMPARE(read.ExportPath, QFile::encodeName(dir + "/").toStdString());
+        // The export folder is a text of the settings file: CP932.
+        QCOMPARE(read.ExportPath, model::cp932::fromQString(dir + "/"));
         QCOMPARE(read.FontNames[0], model::cp932::fromUtf8("IPAゴシック"));
         QCOMPARE(read.FontNames[2], model::cp932::fromUtf8("IPA明朝"));
         QVERIFY(read.DefaultRecord == model::SampleRecord());
