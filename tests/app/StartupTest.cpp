@@ -235,6 +235,36 @@ private slots:
                  QByteArray::fromStdString(m_settingsBytes));
     }
 
+    void changesSurviveANormalEnd() {
+        const QString dir = preparedFolder(QStringLiteral("survive"));
+        test::MessageLog log;
+        auto watch = test::WhenShown(QStringLiteral("MainWindow"), [](QWidget* w) {
+            // What ＯＫ in the settings dialog and 登録 in the entry form leave behind.
+            model::State().settings.CompanyName = model::cp932::fromUtf8("ＬＵＰＩＮＯ不動産 本店");
+            model::State().settings.LeftMargin = 7;
+            model::State().PropertyList[1].Rent = 123456;
+            w->close();
+        });
+        QCOMPARE(app::RunApplication(dir), 0);
+
+        std::string company;
+        std::int16_t margin = -1;
+        std::int32_t rent = -1;
+        auto watchAgain = test::WhenShown(QStringLiteral("MainWindow"), [&](QWidget* w) {
+            company = model::State().settings.CompanyName;
+            margin = model::State().settings.LeftMargin;
+            for (int i = 0; i < model::State().RecordCount; ++i)
+                if (model::State().PropertyList[std::size_t(i)].Code == "A00001")
+                    rent = model::State().PropertyList[std::size_t(i)].Rent;
+            w->close();
+        });
+        QCOMPARE(app::RunApplication(dir), 0);
+        QVERIFY(log.boxes.isEmpty());
+        QCOMPARE(company, model::cp932::fromUtf8("ＬＵＰＩＮＯ不動産 本店"));
+        QCOMPARE(margin, std::int16_t(7));
+        QCOMPARE(rent, 123456);
+    }
+
     void secondInstanceTouchesNothing() {
         const QString dir = preparedFolder(QStringLiteral("second-in-process"));
         // This test process plays the running instance.
