@@ -189,6 +189,7 @@ private slots:
         window.setObjectName(QStringLiteral("SomeWindow"));
         auto* button = new QPushButton(QStringLiteral("ボタン"), &window);
         InstallHelpKey(&window);
+        InstallHelpKey(&window); // a second call changes nothing
         bool opened = false;
         auto watch = test::WhenShown(QStringLiteral("HelpWindow"), [&](QWidget* w) {
             opened = true;
