@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
   xvfb xauth imagemagick sox
+  qt6-translations-l10n
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   chromium
 )

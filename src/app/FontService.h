@@ -8,18 +8,21 @@
 
 namespace mimosa::app {
 
-// Every installed family, Japanese name where it has one, in the system's order.
+// Every installed family, by its Japanese name where it has one, sorted as
+// the system sorts family names.
 QStringList InstalledFamilies();
 
-// The family name Qt knows for a face given by either name; empty when no
-// installed font carries it.
+// The family name Qt knows for a face given by any of its family names
+// (case-insensitive); empty when no installed font carries it.
 QString ResolveFace(const QString& face);
 
 inline bool FaceInstalled(const QString& face) {
     return !face.trimmed().isEmpty() && !ResolveFace(face).isEmpty();
 }
 
-// A font of that face (resolved), size in points, bold and italic.
+// A font of that face (resolved), size in points, bold and italic. The ＭＳ
+// faces the cards were designed for become their IPA twins where they are not
+// installed.
 QFont MakeFont(const QString& face, double pointSize, bool bold = false, bool italic = false);
 
 } // namespace mimosa::app

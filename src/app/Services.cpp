@@ -1,7 +1,17 @@
 #include "app/Services.h"
 
-#include <QGuiApplication>
+#include "app/HelpWindow.h"
+#include "app/MessageBox.h"
+#include "model/AppState.h"
+
+#include <QApplication>
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QPointer>
 #include <QScreen>
+#include <QShortcut>
+#include <QSoundEffect>
+#include <QUrl>
 #include <QWidget>
 
 namespace mimosa::app {
@@ -16,9 +26,97 @@ void CenterWindow(QWidget* window) {
                  area.top() + (area.height() - size.height()) / 2);
 }
 
-void PlaySoundFile(std::string_view) {}
-void ShowHelp() {}
-void InstallHelpKey(QWidget*) {}
-void ShowAbout() {}
+namespace {
+
+SoundRecorder*& recorder() {
+    static SoundRecorder* r = nullptr;
+    return r;
+}
+
+void beep() {
+    if (recorder())
+        ++recorder()->beeps;
+    else
+        QApplication::beep();
+}
+
+bool hasOutputDevice() {
+    if (recorder())
+        return recorder()->hasOutputDevice;
+    return !QMediaDevices::audioOutputs().isEmpty();
+}
+
+// Each sound lives until it has played (or failed to load), so sounds may
+// overlap and the caller never waits.
+bool startSound(const QString& path) {
+    if (recorder()) {
+        recorder()->played << path;
+        return true;
+    }
+    auto* effect = new QSoundEffect(qApp);
+    QObject::connect(effect, &QSoundEffect::playingChanged, effect, [effect] {
+        if (!effect->isPlaying() && effect->status() == QSoundEffect::Ready)
+            effect->deleteLater();
+    });
+    QObject::connect(effect, &QSoundEffect::statusChanged, effect, [effect] {
+        if (effect->status() == QSoundEffect::Error)
+            effect->deleteLater();
+    });
+    effect->setSource(QUrl::fromLocalFile(path));
+    effect->play();
+    return true;
+}
+
+} // namespace
+
+void SetSoundRecorder(SoundRecorder* r) {
+    recorder() = r;
+}
+
+std::int16_t PlayWave(const QString& path, std::int16_t /*flags*/) {
+    if (!hasOutputDevice()) {
+        beep();
+        return 0;
+    }
+    return startSound(path) ? 1 : 0;
+}
+
+void PlaySoundFile(std::string_view name) {
+    const model::AppState& state = model::State();
+    if (state.settings.SoundOn != 1)
+        return;
+    PlayWave(QString::fromStdString(state.AppPath) + QString::fromUtf8(name.data(), name.size()),
+             1);
+}
+
+void OpenHelpWindow() {
+    HelpWindow::Open(QApplication::activeWindow());
+}
+
+void ShowHelp() {
+    PlaySoundFile("JAPYEAH.WAV");
+    OpenHelpWindow();
+}
+
+void InstallHelpKey(QWidget* window) {
+    auto* key = new QShortcut(QKeySequence(Qt::Key_F1), window);
+    key->setContext(Qt::WindowShortcut);
+    QObject::connect(key, &QShortcut::activated, window, [] { OpenHelpWindow(); });
+}
+
+QString ProductAddress() {
+    return QStringLiteral("https://www.mimosa-card.example.jp/");
+}
+
+QString AboutText() {
+    return QStringLiteral("%1 %2\n\n賃貸物件の店頭表示カード作成ソフト\n%3")
+        .arg(QString::fromUtf8(model::AppTitle), QString::fromUtf8(model::AppVersion),
+             ProductAddress());
+}
+
+void ShowAbout() {
+    ShowMessage(AboutText(), Buttons::Ok, Answer::Ok, Icon::Information,
+                QStringLiteral("Information"));
+}
 
 } // namespace mimosa::app

@@ -1,9 +1,8 @@
+#include "app/Startup.h"
+
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QLabel label(QStringLiteral("ミモザカード"));
-    label.show();
-    return app.exec();
+    return mimosa::app::RunApplication(QCoreApplication::applicationDirPath());
 }

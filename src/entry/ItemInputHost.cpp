@@ -1,11 +1,12 @@
 #include "entry/ItemInputHost.h"
 
-#include "model/AppState.h"
+#include "entry/ItemInput.h"
 
 namespace mimosa::entry {
 
-void OpenItemInput(QWidget*) {
-    model::State().CurrentIndex = -1;
+void OpenItemInput(QWidget* parent) {
+    ItemInput form(parent);
+    form.exec();
 }
 
 } // namespace mimosa::entry

@@ -1,7 +1,9 @@
 #include "entry/SelectAllOnFocus.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 
 namespace mimosa::entry {
@@ -18,8 +20,16 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::FocusIn) {
             auto* w = static_cast<QWidget*>(watched);
-            // After the box's own focus handling, which may move the cursor.
-            QTimer::singleShot(0, w, [w] { SelectAllOnFocus(w); });
+            SelectAllOnFocus(w);
+            // A click that gave the focus places the cursor after this
+            // event; select again once the press is handled.
+            if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
+                QPointer<QWidget> guard(w);
+                QTimer::singleShot(0, w, [guard] {
+                    if (guard && guard->hasFocus())
+                        SelectAllOnFocus(guard);
+                });
+            }
         }
         return false;
     }

@@ -1,5 +1,7 @@
 #include "list/MarkedRun.h"
 
+#include "app/MessageBox.h"
+#include "card/ComposeCard.h"
 #include "model/AppState.h"
 #include "model/Cp932Qt.h"
 
@@ -13,6 +15,36 @@ QString ProgressText(const char* title, int number, int total, const model::Bukk
            QString::fromLatin1(model::NewLine) + toQString(r.RoomNo);
 }
 
-void PrintMarked(MarkedRunHost&) {}
+namespace {
+// Ends the progress display however the run leaves.
+class ProgressScope {
+public:
+    explicit ProgressScope(MarkedRunHost& host) : m_host(host) { m_host.beginProgress(); }
+    ~ProgressScope() { m_host.endProgress(); }
+    ProgressScope(const ProgressScope&) = delete;
+    ProgressScope& operator=(const ProgressScope&) = delete;
+
+private:
+    MarkedRunHost& m_host;
+};
+} // namespace
+
+void PrintMarked(MarkedRunHost& host) {
+    if (host.markedCount() == 0) {
+        app::ShowMessage(QStringLiteral("印刷対象が未設定です"));
+        return;
+    }
+    if (!app::AskYesNo(QStringLiteral("一括印刷を開始します"), app::Answer::Yes))
+        return;
+    const int total = host.markedCount();
+    const std::vector<int> marked = host.markedSlotsInListOrder();
+    ProgressScope progress(host);
+    int number = 0;
+    for (int slot : marked) {
+        const model::BukkenRecord& r = model::State().PropertyList[static_cast<std::size_t>(slot)];
+        host.showProgress(ProgressText(PrintingTitle, ++number, total, r));
+        card::ComposeCard(0, r);
+    }
+}
 
 } // namespace mimosa::list

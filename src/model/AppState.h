@@ -33,8 +33,8 @@ void ResetState();
 // Folder with a trailing "/" (an empty one becomes "/").
 std::string WithTrailingSlash(std::string folder);
 
-std::string SettingsFilePath();  // AppPath + "MMZ01.INI"
-std::string PropertyFilePath();  // AppPath + "BUKKEN.DAT"
+std::string SettingsFilePath(); // AppPath + "MMZ01.INI"
+std::string PropertyFilePath(); // AppPath + "BUKKEN.DAT"
 
 // Installs the factory settings and the sample property, after its message.
 void InitDefaults();

@@ -17,15 +17,15 @@ bool IsBlankCode(std::string_view code);
 
 struct BukkenRecord {
     std::int16_t Reserved = 0;
-    std::int16_t Kind = 0;        // 0 アパート, 1 マンション, 2 貸家
-    std::string Code = "      ";  // always six bytes
+    std::int16_t Kind = 0;       // 0 アパート, 1 マンション, 2 貸家
+    std::string Code = "      "; // always six bytes
     std::string RoomNo;
     std::string BuildingName;
     std::string Layout;
     std::int32_t Rent = 0;
     float DepositMonths = 0;
     float KeyMoneyMonths = 0;
-    std::int16_t FeeKind = 0;     // 0 なし, 1 共益費, 2 管理費
+    std::int16_t FeeKind = 0; // 0 なし, 1 共益費, 2 管理費
     std::int32_t FeeAmount = 0;
     std::int16_t ParkingKind = 0; // 0 なし, 1 敷地内, 2 近隣
     std::int32_t ParkingFee = 0;

@@ -6,6 +6,7 @@
 //   flag:         "-1" / "0"                      then CR LF
 //   quoted text:  "\"" text "\""                  then CR LF (text unescaped)
 //   end of record: an empty line (CR LF alone)
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,6 +17,8 @@ class ItemWriter {
 public:
     explicit ItemWriter(std::string& out) : m_out(out) {}
     void number(std::int64_t v);
+    void number(std::int32_t v) { number(static_cast<std::int64_t>(v)); }
+    void number(std::int16_t v) { number(static_cast<std::int64_t>(v)); }
     void number(float v);
     void flag(std::int16_t v);
     void text(std::string_view v);
@@ -40,13 +43,27 @@ public:
     bool readCode(std::string& v); // text fitted to six bytes
     bool readEndOfRecord();
 
+    // Whether the next item starts with a double quote (blanks in front of it
+    // are skipped as for any item).
+    bool peekQuotedText();
+
     bool atEnd() const { return m_pos >= m_data.size(); }
     std::size_t position() const { return m_pos; }
+    // True when the last item failed because the data ran out (as opposed to
+    // a value that does not fit).
+    bool hitEnd() const { return m_hitEnd; }
 
 private:
+    bool startItem();
+    std::string_view takeToken();
+    void skipRestOfLine();
+    bool numberToken(std::string_view& token);
+    bool textView(std::string_view& text);
+
     std::string_view m_data;
     std::size_t m_pos = 0;
     bool m_skipBlankLines;
+    bool m_hitEnd = false;
 };
 
 } // namespace mimosa::model

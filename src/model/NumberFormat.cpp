@@ -130,7 +130,8 @@ bool FitsInt16(double v) {
 }
 
 bool FitsInt32(double v) {
-    return std::isfinite(v) && RoundHalfEven(v) >= -2147483648.0 && RoundHalfEven(v) <= 2147483647.0;
+    return std::isfinite(v) && RoundHalfEven(v) >= -2147483648.0 &&
+           RoundHalfEven(v) <= 2147483647.0;
 }
 
 } // namespace mimosa::model

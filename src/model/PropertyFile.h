@@ -25,10 +25,23 @@ bool ReadRecord(ItemReader& r, BukkenRecord& out);
 int ParsePropertyData(std::string_view bytes, std::vector<BukkenRecord>& slots,
                       const std::function<void(int slot)>& addLine);
 
+struct PropertyLoad {
+    int count = 0;         // slots filled
+    bool complete = false; // nothing but blanks and line ends left unread
+};
+
+// ParsePropertyData that also tells whether the load stopped short (a damaged
+// record, or more records than slots).
+PropertyLoad ParsePropertyRecords(std::string_view bytes, std::vector<BukkenRecord>& slots,
+                                  const std::function<void(int slot)>& addLine);
+
 // The live records (non-blank codes) of slots 0..count-1, in slot order.
 std::string SerializePropertyData(const std::vector<BukkenRecord>& slots, int count);
 
-// Global forms: State().PropertyList and RecordCount.
+// Global forms: State().PropertyList and RecordCount. A load that stops short
+// keeps a copy of the file as read in PropertyBackupFilePath(), since the next
+// save writes only what was loaded.
+std::string PropertyBackupFilePath(); // AppPath + "BUKKEN.DAT.bak"
 void LoadPropertyFile(const std::function<void(int slot)>& addListLine);
 WriteResult SavePropertyFile();
 

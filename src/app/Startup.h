@@ -1,0 +1,27 @@
+#pragma once
+// The program's start and end: single-instance guard, environment, settings,
+// list window, main window, then the data file and the settings file.
+#include <QString>
+
+namespace mimosa::app {
+
+// The lock file that keeps a second process away from the data files.
+inline constexpr const char* LockFileName = "MMZ01.LCK";
+
+// AppPath = appDir with exactly one trailing "/". The line-break constants
+// are fixed at compile time.
+void InitEnvironment(const QString& appDir);
+
+// Connects the core's notices, sounds and font test to this UI.
+void InstallModelHooks();
+
+// Qt's own dialogs in Japanese; once per process.
+void InstallTranslations();
+
+// The whole run against the application folder appDir, in the order: guard,
+// InitEnvironment, LoadSettings, list window (hidden), main window (modal),
+// list window unload (BUKKEN.DAT), SaveSettings. Needs a QApplication.
+// Returns the process exit code.
+int RunApplication(const QString& appDir);
+
+} // namespace mimosa::app

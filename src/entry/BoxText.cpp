@@ -1,0 +1,90 @@
+#include "entry/BoxText.h"
+
+#include "model/Cp932Qt.h"
+
+namespace mimosa::entry {
+
+namespace cp932 = mimosa::model::cp932;
+
+QString ToBoxText(std::string_view bytes, BoxKind kind) {
+    QString text = cp932::toQString(bytes);
+    if (kind != BoxKind::MultiLine)
+        return text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QChar(u'\r'), QChar(LoneCrMarker));
+    return text;
+}
+
+std::string FromBoxText(const QString& text, BoxKind kind) {
+    if (kind != BoxKind::MultiLine)
+        return cp932::fromQString(text);
+    QString t = text;
+    t.replace(QChar(u'\n'), QStringLiteral("\r\n"));
+    t.replace(QChar(LoneCrMarker), QChar(u'\r'));
+    return cp932::fromQString(t);
+}
+
+int ByteLength(const QString& text, BoxKind kind) {
+    return static_cast<int>(FromBoxText(text, kind).size());
+}
+
+namespace {
+
+bool isControl(char16_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+} // namespace
+
+QString AdmitText(const QString& text, BoxKind kind, int budget) {
+    if (budget <= 0 || text.isEmpty())
+        return QString();
+    QString in = text;
+    if (kind == BoxKind::MultiLine) {
+        in.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        in.replace(QChar(u'\r'), QChar(u'\n'));
+    }
+    // Every character takes at least one byte, so no more than budget
+    // characters can fit; cutting first keeps a huge paste cheap.
+    QString kept;
+    kept.reserve(std::min<qsizetype>(in.size(), budget + 1));
+    for (qsizetype i = 0; i < in.size() && kept.size() < budget; ++i) {
+        const char16_t c = in[i].unicode();
+        if (kind == BoxKind::Code) {
+            if (c >= 0x20 && c <= 0x7E && c != u'"')
+                kept += QChar(c);
+            continue;
+        }
+        if (c == u'\n') {
+            if (kind == BoxKind::MultiLine)
+                kept += QChar(c);
+            continue;
+        }
+        if (isControl(c) || c == LoneCrMarker)
+            continue;
+        if (c == u'"') {
+            kept += QChar(u'\u201D');
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < in.size() && in[i + 1].isLowSurrogate()) {
+            kept += QChar(c);
+            kept += in[++i];
+            continue;
+        }
+        kept += QChar(c);
+    }
+    // Unmappable characters become ？ in the conversion itself.
+    const std::string bytes = FromBoxText(kept, kind);
+    std::size_t end = 0;
+    while (end < bytes.size()) {
+        std::size_t len = (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n')
+                              ? 2
+                              : cp932::charLength(bytes, end);
+        if (end + len > static_cast<std::size_t>(budget))
+            break;
+        end += len;
+    }
+    return ToBoxText(std::string_view(bytes).substr(0, end), kind);
+}
+
+} // namespace mimosa::entry

@@ -1,0 +1,79 @@
+#pragma once
+// The entry form: one property entered (CurrentIndex == RecordCount) or
+// changed (CurrentIndex < RecordCount). 登録 writes PropertyList at
+// CurrentIndex; ｷｬﾝｾﾙ, Esc and the close box set CurrentIndex to -1.
+#include "model/BukkenRecord.h"
+
+#include <QDialog>
+
+#include <cstdint>
+#include <functional>
+
+class QComboBox;
+class QPushButton;
+
+namespace mimosa::entry {
+
+class EntryLineEdit;
+class EntryTextEdit;
+
+// The card output the form calls for ｲﾒｰｼﾞ表示 (mode 1) and 印刷 (mode 0).
+using CardComposer = std::function<std::int16_t(std::int16_t mode, const model::BukkenRecord&)>;
+
+// Replaces card::ComposeCard for the forms opened afterwards; an empty
+// function restores it.
+void SetCardComposer(CardComposer composer);
+
+class ItemInput : public QDialog {
+    Q_OBJECT
+public:
+    explicit ItemInput(QWidget* parent = nullptr);
+
+    bool addMode() const { return m_addMode; }
+
+    void ShowRecord(const model::BukkenRecord& record);
+    // Every field but Reserved, from the boxes as they stand.
+    void ReadRecord(model::BukkenRecord& record) const;
+    // Normalises every box; false (after its message) when a number does not
+    // fit its field or, with requireCode, the code is empty.
+    bool ValidateEntry(bool requireCode);
+
+public slots:
+    void reject() override;
+
+private:
+    void buildControls();
+    void updateFeeEnabled();
+    void updateParkingEnabled();
+
+    void recallDefault();   // ﾃﾞﾌｫﾙﾄ呼出
+    void registerDefault(); // ﾃﾞﾌｫﾙﾄ登録
+    void preview();         // ｲﾒｰｼﾞ表示
+    void print();           // 印刷
+    void save();            // 登録
+
+    bool m_addMode = false;
+
+    EntryLineEdit* m_code = nullptr;         // Text17
+    QComboBox* m_kind = nullptr;             // Combo1
+    EntryLineEdit* m_buildingName = nullptr; // Text1
+    EntryLineEdit* m_roomNo = nullptr;       // Text2
+    EntryLineEdit* m_layout = nullptr;       // Text3
+    EntryLineEdit* m_rent = nullptr;         // Text4
+    EntryLineEdit* m_deposit = nullptr;      // Text6
+    EntryLineEdit* m_keyMoney = nullptr;     // Text7
+    QComboBox* m_feeKind = nullptr;          // Combo2
+    EntryLineEdit* m_feeAmount = nullptr;    // Text5
+    QComboBox* m_parkingKind = nullptr;      // Combo3
+    EntryLineEdit* m_parkingFee = nullptr;   // Text8
+    EntryLineEdit* m_railLine = nullptr;     // Text9
+    EntryLineEdit* m_station = nullptr;      // Text10
+    EntryLineEdit* m_busStop = nullptr;      // Text15
+    EntryLineEdit* m_busMinutes = nullptr;   // Text16
+    EntryLineEdit* m_walkMinutes = nullptr;  // Text11
+    EntryTextEdit* m_address = nullptr;      // Text12
+    EntryTextEdit* m_facilities = nullptr;   // Text14
+    EntryTextEdit* m_remarks = nullptr;      // Text13
+};
+
+} // namespace mimosa::entry

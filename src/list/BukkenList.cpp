@@ -1,0 +1,350 @@
+#include "list/BukkenList.h"
+
+#include "app/FontService.h"
+#include "app/MessageBox.h"
+#include "app/Services.h"
+#include "app/Twips.h"
+#include "entry/ItemInputHost.h"
+#include "list/ListBox.h"
+#include "list/ListModel.h"
+#include "model/AppState.h"
+#include "model/Cp932Qt.h"
+#include "model/PropertyFile.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace mimosa::list {
+
+using app::Tw;
+using app::TwRect;
+
+namespace {
+
+const QColor LightGrey(192, 192, 192);
+const QColor Purple(128, 0, 128);
+const QColor OrangeRed(224, 64, 0);
+const QColor Blue(0, 0, 192);
+const QColor ProgressGreen(0, 128, 0);
+
+// The face the list's columns were laid out for, or its metric twin.
+QString gothicFace() {
+    const QString designed = QStringLiteral("ＭＳ ゴシック");
+    return app::FaceInstalled(designed) ? designed : QStringLiteral("IPAゴシック");
+}
+
+// Colours for the enabled states only, so a disabled control still greys out.
+void setTextColour(QWidget* w, QPalette::ColorRole role, const QColor& c) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Active, role, c);
+    p.setColor(QPalette::Inactive, role, c);
+    w->setPalette(p);
+}
+
+std::string trimRight(std::string s) {
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+// CR LF and the lone CR of a paragraph break each end a line on screen.
+QString displayLines(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+} // namespace
+
+BukkenList::BukkenList(QWidget* parent) : QDialog(parent) {
+    buildWindow();
+    app::CenterWindow(this);
+    app::InstallHelpKey(this);
+    loadProperties();
+}
+
+BukkenList::~BukkenList() = default;
+
+void BukkenList::buildWindow() {
+    setObjectName(QStringLiteral("BukkenList"));
+    setWindowTitle(QStringLiteral("物件一覧"));
+    // The client area ends with the button panel.
+    setFixedSize(Tw(4815), Tw(5655));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, LightGrey);
+    pal.setColor(QPalette::Button, LightGrey);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    const QString face = gothicFace();
+    const QFont font = app::MakeFont(face, 13.5);
+
+    struct OptionSpec {
+        const char* caption;
+        QRect rect;
+        bool enabled;
+    };
+    const OptionSpec options[] = {
+        {"売買", TwRect(120, 120, 975, 270), false},
+        {"賃貸", TwRect(1200, 120, 975, 270), true},
+        {"駐車場", TwRect(2280, 120, 1215, 270), false},
+    };
+    QList<QWidget*> tabOrder;
+    for (int i = 0; i < 3; ++i) {
+        auto* option = new QRadioButton(QString::fromUtf8(options[i].caption), this);
+        option->setObjectName(QStringLiteral("Option1(%1)").arg(i));
+        option->setGeometry(options[i].rect);
+        option->setFont(app::MakeFont(face, 9));
+        option->setEnabled(options[i].enabled);
+        option->setChecked(i == 1);
+        tabOrder << option;
+    }
+
+    m_model = new ListModel(this);
+    m_list = new ListBox(this);
+    m_list->setObjectName(QStringLiteral("List1"));
+    m_list->setGeometry(TwRect(120, 480, 4575, 3000));
+    m_list->setFont(font);
+    m_list->setModel(m_model);
+    tabOrder << m_list;
+
+    m_buttonPanel = new QWidget(this);
+    m_buttonPanel->setObjectName(QStringLiteral("Picture1"));
+    m_buttonPanel->setGeometry(TwRect(0, 3600, 4815, 2055));
+    m_buttonPanel->setAutoFillBackground(true);
+
+    for (auto [name, y] : {std::pair{"Line2", 0}, std::pair{"Line1", 1320}}) {
+        auto* line = new QFrame(m_buttonPanel);
+        line->setObjectName(QString::fromLatin1(name));
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Plain);
+        line->setLineWidth(1);
+        line->setGeometry(0, Tw(y), Tw(4800), 1);
+        setTextColour(line, QPalette::WindowText, Qt::black);
+    }
+
+    struct ButtonSpec {
+        const char* name;
+        const char* caption;
+        QRect rect;
+        QColor colour;
+        void (BukkenList::*action)();
+    };
+    const ButtonSpec buttons[] = {
+        {"Command3D7", "全選択", TwRect(120, 120, 1455, 495), Qt::black, nullptr},
+        {"Command3D8", "全解除", TwRect(1680, 120, 1455, 495), Qt::black, nullptr},
+        {"Command3D9", "反転", TwRect(3240, 120, 1455, 495), Qt::black, nullptr},
+        {"Command3D5", "外部出力", TwRect(120, 720, 1455, 495), Purple, nullptr},
+        {"Command3D6", "HTML作成", TwRect(1680, 720, 1455, 495), Purple, nullptr},
+        {"Command3D10", "一括印刷", TwRect(3240, 720, 1455, 495), Purple, nullptr},
+        {"Command3D1", "修正", TwRect(120, 1440, 975, 495), OrangeRed, &BukkenList::editSelected},
+        {"Command3D2", "追加", TwRect(1200, 1440, 975, 495), Blue, &BukkenList::addProperty},
+        {"Command3D3", "削除", TwRect(2280, 1440, 975, 495), Blue, &BukkenList::deleteSelected},
+        {"Command3D4", "戻る", TwRect(3720, 1440, 975, 495), Qt::black, nullptr},
+    };
+    QList<QPushButton*> made;
+    for (const ButtonSpec& b : buttons) {
+        auto* button = new QPushButton(QString::fromUtf8(b.caption), m_buttonPanel);
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setGeometry(b.rect);
+        button->setFont(font);
+        button->setAutoDefault(false);
+        setTextColour(button, QPalette::ButtonText, b.colour);
+        if (b.action)
+            connect(button, &QPushButton::clicked, this, b.action);
+        made << button;
+        tabOrder << button;
+    }
+    connect(made[0], &QPushButton::clicked, this, [this] { m_model->markAll(); });
+    connect(made[1], &QPushButton::clicked, this, [this] { m_model->clearMarks(); });
+    connect(made[2], &QPushButton::clicked, this, [this] { m_model->invertMarks(); });
+    connect(made[3], &QPushButton::clicked, this, [this] { ExportMarkedFile(*this); });
+    connect(made[4], &QPushButton::clicked, this, [this] { WriteHtmlPages(*this); });
+    connect(made[5], &QPushButton::clicked, this, [this] { PrintMarked(*this); });
+    connect(made[9], &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+    m_editButton = made[6];
+    m_deleteButton = made[8];
+    setEditEnabled(false);
+
+    for (int i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    m_progress = new QLabel(QStringLiteral("印刷中"), this);
+    m_progress->setObjectName(QStringLiteral("Panel3D1"));
+    m_progress->setGeometry(TwRect(0, 3600, 4815, 2055));
+    m_progress->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    m_progress->setLineWidth(2);
+    m_progress->setAlignment(Qt::AlignCenter);
+    m_progress->setFont(app::MakeFont(face, 18));
+    m_progress->setAutoFillBackground(true);
+    {
+        // Green in every state: the window is disabled while the panel shows.
+        QPalette p = m_progress->palette();
+        p.setColor(QPalette::WindowText, ProgressGreen);
+        m_progress->setPalette(p);
+    }
+    m_progress->hide();
+    m_progress->raise();
+
+    connect(m_list, &QAbstractItemView::doubleClicked, this, [this] { editSelected(); });
+    connect(m_list, &ListBox::mousePressed, this, &BukkenList::onListPressed);
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (selectedLine() >= 0)
+            setEditEnabled(true);
+    });
+}
+
+void BukkenList::loadProperties() {
+    model::AppState& st = model::State();
+    m_model->beginBulkAdd();
+    model::LoadPropertyFile([this, &st](int slot) {
+        m_model->addRecord(st.PropertyList[static_cast<std::size_t>(slot)], slot);
+    });
+    m_model->endBulkAdd();
+}
+
+bool BukkenList::unload() {
+    if (m_unloaded)
+        return true;
+    const model::WriteResult saved = model::SavePropertyFile();
+    if (!saved) {
+        app::ShowMessage(QStringLiteral("物件データを保存できませんでした") +
+                             QString::fromLatin1(model::NewLine) +
+                             QString::fromStdString(model::PropertyFilePath()),
+                         app::Buttons::Ok, app::Answer::Ok, app::Icon::Exclamation);
+        return false;
+    }
+    m_unloaded = true;
+    return true;
+}
+
+void BukkenList::closeEvent(QCloseEvent* event) {
+    if (m_busy) {
+        event->ignore();
+        return;
+    }
+    unload();
+    QDialog::closeEvent(event);
+}
+
+int BukkenList::selectedLine() const {
+    const QModelIndexList rows = m_list->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void BukkenList::selectLine(int i) {
+    const QModelIndex at = m_model->index(i);
+    m_list->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+    m_list->scrollTo(at);
+}
+
+void BukkenList::setEditEnabled(bool on) {
+    m_editButton->setEnabled(on);
+    m_deleteButton->setEnabled(on);
+}
+
+void BukkenList::addProperty() {
+    model::AppState& st = model::State();
+    if (st.RecordCount > model::MaxRecords - 1) {
+        app::ShowMessage(QStringLiteral("物件登録数が上限の ") +
+                         QString::number(model::MaxRecords) + QStringLiteral(" に達しています"));
+        return;
+    }
+    st.CurrentIndex = st.RecordCount;
+    entry::OpenItemInput(this);
+    if (st.CurrentIndex < 0 || st.CurrentIndex >= model::MaxRecords)
+        return;
+    ++st.RecordCount;
+    const int p = m_model->addRecord(st.PropertyList[static_cast<std::size_t>(st.CurrentIndex)],
+                                     st.CurrentIndex);
+    selectLine(p);
+    m_model->markLine(p);
+    setEditEnabled(true);
+}
+
+void BukkenList::editSelected() {
+    const int row = selectedLine();
+    if (row < 0)
+        return;
+    model::AppState& st = model::State();
+    st.CurrentIndex = m_model->lines().slot(row);
+    entry::OpenItemInput(this);
+    if (st.CurrentIndex < 0 || st.CurrentIndex >= model::MaxRecords)
+        return;
+    m_model->unmarkLine(row);
+    m_model->remove(row);
+    const int p = m_model->addRecord(st.PropertyList[static_cast<std::size_t>(st.CurrentIndex)],
+                                     st.CurrentIndex);
+    selectLine(p);
+    m_model->markLine(p);
+}
+
+void BukkenList::deleteSelected() {
+    int n = selectedLine();
+    if (n < 0)
+        return;
+    model::AppState& st = model::State();
+    st.CurrentIndex = m_model->lines().slot(n);
+    model::BukkenRecord& r = st.PropertyList[static_cast<std::size_t>(st.CurrentIndex)];
+    const QString question =
+        QStringLiteral("「") + model::cp932::toQString(trimRight(r.BuildingName)) +
+        QStringLiteral(" ") + model::cp932::toQString(trimRight(r.RoomNo)) + QStringLiteral("」") +
+        QString::fromLatin1(model::NewLine) + QStringLiteral("を削除します");
+    if (!app::AskYesNo(question, app::Answer::No))
+        return;
+    r.Code = std::string(model::CodeLength, ' ');
+    m_model->unmarkLine(n);
+    m_model->remove(n);
+    if (n >= m_model->rowCount())
+        --n;
+    if (n < 0) {
+        m_list->selectionModel()->clear();
+        setEditEnabled(false);
+    } else {
+        selectLine(n);
+    }
+}
+
+void BukkenList::onListPressed(Qt::MouseButton button, Qt::MouseButtons buttons, QPoint pos,
+                               bool onLine) {
+    if (button != Qt::LeftButton || buttons != Qt::LeftButton || !onLine)
+        return;
+    if (pos.x() < m_list->width() - Tw(640))
+        return;
+    const int row = selectedLine();
+    if (row >= 0)
+        m_model->toggleMark(row);
+}
+
+int BukkenList::markedCount() const {
+    return m_model->lines().markedCount();
+}
+
+std::vector<int> BukkenList::markedSlotsInListOrder() const {
+    return m_model->lines().markedSlots();
+}
+
+void BukkenList::beginProgress() {
+    m_busy = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_progress->show();
+    m_progress->raise();
+    setEnabled(false);
+}
+
+void BukkenList::showProgress(const QString& text) {
+    m_progress->setText(displayLines(text));
+    m_progress->repaint();
+}
+
+void BukkenList::endProgress() {
+    setEnabled(true);
+    m_progress->hide();
+    QApplication::restoreOverrideCursor();
+    m_busy = false;
+}
+
+} // namespace mimosa::list

@@ -1,0 +1,66 @@
+#pragma once
+// The list window "物件一覧": every stored property as one sorted line with its
+// mark; add, edit and delete through the entry form; marks; and the runs over
+// the marked properties (batch print, export file, web pages).
+#include "list/MarkedRun.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+namespace mimosa::list {
+
+class ListBox;
+class ListModel;
+
+class BukkenList : public QDialog, public MarkedRunHost {
+    Q_OBJECT
+public:
+    // Builds the window hidden and loads the property file into it.
+    explicit BukkenList(QWidget* parent = nullptr);
+    ~BukkenList() override;
+
+    // Saves the property file; false (after telling the user) when it could
+    // not be written, in which case the window stays loaded.
+    bool unload();
+    bool isUnloaded() const { return m_unloaded; }
+
+    const ListModel& lines() const { return *m_model; }
+    int selectedLine() const;
+
+    // The operations behind the buttons, for the window and its tests.
+    void addProperty();
+    void editSelected();
+    void deleteSelected();
+
+    // MarkedRunHost
+    int markedCount() const override;
+    std::vector<int> markedSlotsInListOrder() const override;
+    void beginProgress() override;
+    void showProgress(const QString& text) override;
+    void endProgress() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildWindow();
+    void loadProperties();
+    void selectLine(int i);
+    void setEditEnabled(bool on);
+    void onListPressed(Qt::MouseButton button, Qt::MouseButtons buttons, QPoint pos, bool onLine);
+
+    ListModel* m_model = nullptr;
+    ListBox* m_list = nullptr;
+    QWidget* m_buttonPanel = nullptr;
+    QLabel* m_progress = nullptr;
+    QPushButton* m_editButton = nullptr;
+    QPushButton* m_deleteButton = nullptr;
+    bool m_unloaded = false;
+    bool m_busy = false;
+};
+
+} // namespace mimosa::list

@@ -1,0 +1,44 @@
+#pragma once
+// One web page per property: ExportPath + code + ".htm", CP932, CR LF, in
+// the fixed 79-line layout the shop's site expects.
+#include "model/BukkenRecord.h"
+
+#include <string>
+#include <string_view>
+
+namespace mimosa::list {
+
+// What the page takes from the settings (CP932 bytes).
+struct PageSettings {
+    std::string CompanyName;
+    std::string ContactMailAddress;
+};
+
+// & < > " as entities; works on characters, so a trail byte is never taken
+// for markup.
+std::string HtmlEscape(std::string_view cp932);
+
+// Whether a trimmed code can name a file in the export folder by itself: not
+// empty, no "/" "\" ":" "*" "?" """ "<" ">" "|", no "..", no control
+// character, valid CP932.
+bool IsPlainFileName(std::string_view cp932Name);
+
+// The page's bytes: 79 lines, each ending in CR LF.
+std::string PropertyPage(const model::BukkenRecord& r, const PageSettings& settings);
+
+// Code without trailing spaces + ".htm".
+std::string PageFileName(const model::BukkenRecord& r);
+
+struct PageResult {
+    enum class Outcome { Written, UnsafeName, WriteFailed };
+    Outcome outcome = Outcome::Written;
+    std::string path;  // CP932; empty for UnsafeName
+    std::string error; // why the write failed
+};
+
+// Writes exportPath + PageFileName as a whole (an existing page is replaced);
+// a code that is not a plain file name writes nothing.
+PageResult WritePropertyPage(const model::BukkenRecord& r, std::string_view exportPath,
+                             const PageSettings& settings);
+
+} // namespace mimosa::list

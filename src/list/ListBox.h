@@ -1,0 +1,23 @@
+#pragma once
+// A single-selection list view that reports every mouse press after the press
+// has selected the line under the pointer. A press below the last line keeps
+// the selection as it is.
+#include <QListView>
+
+namespace mimosa::list {
+
+class ListBox : public QListView {
+    Q_OBJECT
+public:
+    explicit ListBox(QWidget* parent = nullptr);
+
+signals:
+    // pos is in the list's own coordinates (frame included, as its width is);
+    // onLine tells whether the press hit a line.
+    void mousePressed(Qt::MouseButton button, Qt::MouseButtons buttons, QPoint pos, bool onLine);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+};
+
+} // namespace mimosa::list

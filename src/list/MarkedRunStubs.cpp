@@ -1,8 +1,0 @@
-#include "list/MarkedRun.h"
-
-namespace mimosa::list {
-
-void ExportMarkedFile(MarkedRunHost&) {}
-void WriteHtmlPages(MarkedRunHost&) {}
-
-} // namespace mimosa::list

@@ -1,0 +1,121 @@
+#include "model/SettingsFile.h"
+
+#include "model/AppState.h"
+#include "model/ItemIO.h"
+
+namespace mimosa::model {
+
+std::string SerializeSettings(const Settings& s) {
+    std::string out;
+    out.reserve(1024);
+    ItemWriter w(out);
+    w.number(s.SoundOn);
+    w.number(std::int16_t{0}); // reserved item, kept so the numbering stays fixed
+    w.text(s.CompanyName);
+    w.number(s.PrintScale);
+    w.number(s.TopMargin);
+    w.number(s.LeftMargin);
+    for (int g = 0; g < FontGroupCount; ++g) {
+        w.text(s.FontNames[g]);
+        w.flag(s.FontItalic[g]);
+    }
+    for (const auto& file : s.BackgroundFiles)
+        w.text(file);
+    w.text(s.ExportPath);
+
+    const BukkenRecord& r = s.DefaultRecord;
+    w.number(r.Reserved);
+    w.number(r.Kind);
+    w.text(FitCode(r.Code));
+    w.text(r.RoomNo);
+    w.text(r.BuildingName);
+    w.text(r.Layout);
+    w.number(r.Rent);
+    w.number(r.DepositMonths);
+    w.number(r.KeyMoneyMonths);
+    w.number(r.FeeKind);
+    w.number(r.FeeAmount);
+    w.number(r.ParkingKind);
+    w.number(r.ParkingFee);
+    w.text(r.RailLine);
+    w.text(r.Station);
+    w.number(r.WalkMinutes);
+    w.text(r.BusStop);
+    w.number(r.BusMinutes);
+    w.text(r.Address);
+    w.text(r.Facilities);
+    w.text(r.Remarks);
+
+    w.text(s.ContactMailAddress); // item 42
+    return out;
+}
+
+bool ParseSettings(std::string_view bytes, Settings& s) {
+    ItemReader in(bytes, true);
+    // An item that cannot be converted keeps its value; only running out of
+    // data counts.
+    bool complete = true;
+    auto note = [&](bool) {
+        if (in.hitEnd())
+            complete = false;
+    };
+    std::int16_t reserved = 0;
+    note(in.readInt16(s.SoundOn));
+    note(in.readInt16(reserved));
+    note(in.readText(s.CompanyName));
+    note(in.readFloat(s.PrintScale));
+    note(in.readInt16(s.TopMargin));
+    note(in.readInt16(s.LeftMargin));
+    for (int g = 0; g < FontGroupCount; ++g) {
+        note(in.readText(s.FontNames[g]));
+        note(in.readInt16(s.FontItalic[g]));
+    }
+    for (auto& file : s.BackgroundFiles)
+        note(in.readText(file));
+    note(in.readText(s.ExportPath));
+
+    BukkenRecord& r = s.DefaultRecord;
+    note(in.readInt16(r.Reserved));
+    note(in.readInt16(r.Kind));
+    note(in.readCode(r.Code));
+    note(in.readText(r.RoomNo));
+    note(in.readText(r.BuildingName));
+    note(in.readText(r.Layout));
+    note(in.readInt32(r.Rent));
+    note(in.readFloat(r.DepositMonths));
+    note(in.readFloat(r.KeyMoneyMonths));
+    note(in.readInt16(r.FeeKind));
+    note(in.readInt32(r.FeeAmount));
+    note(in.readInt16(r.ParkingKind));
+    note(in.readInt32(r.ParkingFee));
+    note(in.readText(r.RailLine));
+    note(in.readText(r.Station));
+    note(in.readInt16(r.WalkMinutes));
+    note(in.readText(r.BusStop));
+    note(in.readInt16(r.BusMinutes));
+    note(in.readText(r.Address));
+    note(in.readText(r.Facilities));
+    note(in.readText(r.Remarks));
+
+    // Item 42 exists only in files written by this version: a quoted text.
+    // Older files end at item 41, or carry lines of their own after it.
+    std::string mail;
+    if (complete && in.peekQuotedText() && in.readText(mail))
+        s.ContactMailAddress = std::move(mail);
+    else
+        s.ContactMailAddress.clear();
+    return complete;
+}
+
+void LoadSettings() {
+    AppState& st = State();
+    std::optional<std::string> bytes = ReadWholeFile(SettingsFilePath());
+    if (!bytes || !ParseSettings(*bytes, st.settings))
+        InitDefaults();
+}
+
+WriteResult SaveSettings() {
+    return WriteFileAtomic(SettingsFilePath(), SerializeSettings(State().settings));
+}
+
+} // namespace mimosa::model

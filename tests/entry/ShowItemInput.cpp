@@ -1,0 +1,39 @@
+// Opens the entry form in add mode over the factory settings, for looking at
+// it: `entry_show_form [edit]`; with ENTRY_FORM_SHOT=file.png it saves a
+// picture of the form and quits.
+#include "entry/ItemInput.h"
+#include "model/AppState.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+
+using namespace mimosa;
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    model::ResetState();
+    model::State().AppPath = model::WithTrailingSlash(QDir::tempPath().toStdString());
+    model::InitDefaults();
+    auto& state = model::State();
+    if (argc > 1 && QString::fromLatin1(argv[1]) == QLatin1String("edit")) {
+        model::BukkenRecord r = state.settings.DefaultRecord;
+        r.Code = "A1B2  ";
+        r.FeeKind = 0;
+        state.PropertyList[0] = r;
+        state.RecordCount = 1;
+        state.CurrentIndex = 0;
+    } else {
+        state.CurrentIndex = state.RecordCount;
+    }
+    entry::ItemInput form;
+    form.show();
+    const QString shot = qEnvironmentVariable("ENTRY_FORM_SHOT");
+    if (!shot.isEmpty()) {
+        QTimer::singleShot(300, [&] {
+            form.grab().save(shot);
+            app.quit();
+        });
+    }
+    return app.exec();
+}

@@ -1,0 +1,225 @@
+#include "model/SettingsFile.h"
+
+#include "TestSupport.h"
+#include "Unprivileged.h"
+
+#include <sys/stat.h>
+
+namespace mimosa::model::test {
+namespace {
+
+class SettingsFileTest : public ModelTest {
+protected:
+    // The defaults as InitDefaults installs them, without its message.
+    Settings defaults() {
+        Hooks saved = GetHooks();
+        GetHooks().notice = nullptr;
+        GetHooks().playSound = nullptr;
+        Settings before = State().settings;
+        InitDefaults();
+        Settings d = State().settings;
+        State().settings = before;
+        GetHooks() = saved;
+        return d;
+    }
+    void useFixtureAppPath() { State().AppPath = "/opt/mimosa/"; }
+    // The hand-written defaults, with the export path of this test's folder.
+    std::string defaultsFile() {
+        std::string file = Fixture("defaults.ini");
+        const std::string fixturePath = "\"/opt/mimosa/\"";
+        file.replace(file.find(fixturePath), fixturePath.size(), "\"" + State().AppPath + "\"");
+        return file;
+    }
+    void loadFrom(const std::string& bytes) {
+        write("MMZ01.INI", bytes);
+        LoadSettings();
+    }
+    bool messageShown() const {
+        for (const auto& e : m_events)
+            if (e == "notice:データを初期化します")
+                return true;
+        return false;
+    }
+};
+
+TEST_F(SettingsFileTest, DefaultsWriteTheHandWrittenFile) {
+    useFixtureAppPath();
+    InitDefaults();
+    EXPECT_EQ(SerializeSettings(State().settings), Fixture("defaults.ini"));
+}
+
+TEST_F(SettingsFileTest, SaveWritesTheFileAndLoadReadsItBack) {
+    InitDefaults();
+    State().settings.ContactMailAddress = "info@lupino.example.jp";
+    State().settings.DefaultRecord.Code = "AB    ";
+    const Settings saved = State().settings;
+    ASSERT_TRUE(SaveSettings());
+    EXPECT_EQ(read("MMZ01.INI"), SerializeSettings(saved));
+
+    State().settings = Settings{};
+    m_events.clear();
+    LoadSettings();
+    EXPECT_EQ(State().settings, saved);
+    EXPECT_TRUE(m_events.empty());
+}
+
+TEST_F(SettingsFileTest, FixtureLoadsAsTheDefaults) {
+    useFixtureAppPath();
+    const Settings expected = defaults();
+    ParseSettings(Fixture("defaults.ini"), State().settings);
+    EXPECT_EQ(State().settings, expected);
+    EXPECT_EQ(State().settings.DefaultRecord.Code, "      ");
+    EXPECT_EQ(State().settings.DefaultRecord.Facilities,
+              Sj("鉄筋コンクリート\r\n４階建\r\r\n６畳、4.5帖、台所\r\n"));
+}
+
+TEST_F(SettingsFileTest, MissingFileInstallsDefaultsWithMessage) {
+    LoadSettings();
+    EXPECT_EQ(m_events,
+              (std::vector<std::string>{"sound:CANT.WAV", "notice:データを初期化します"}));
+    EXPECT_EQ(State().settings, defaults());
+    EXPECT_EQ(State().settings.ExportPath, State().AppPath);
+}
+
+// Where the fixture is cut, and whether the defaults must replace what was read.
+struct ShortCase {
+    const char* name;
+    std::size_t (*cut)(const std::string& file);
+};
+
+std::size_t before(const std::string& file, const char* utf8) {
+    std::size_t at = file.find(Sj(utf8));
+    EXPECT_NE(at, std::string::npos) << utf8;
+    return at;
+}
+
+const ShortCase kShortCases[] = {
+    {"Empty", [](const std::string&) -> std::size_t { return 0; }},
+    {"OnlyItem1", [](const std::string&) -> std::size_t { return 5; }},
+    {"EndsAfterItem40", [](const std::string& f) { return before(f, "\"日当たり良好"); }},
+    {"EndsInsideItem41", [](const std::string& f) { return before(f, "駐車場は敷地内"); }},
+    {"EndsAfterItem20", [](const std::string& f) { return before(f, " 0 \r\n 1 \r\n\"      \""); }},
+};
+
+class SettingsShortFileTest : public SettingsFileTest,
+                              public ::testing::WithParamInterface<ShortCase> {};
+
+TEST_P(SettingsShortFileTest, IsTreatedAsMissing) {
+    std::string file = defaultsFile();
+    // Values that differ from the defaults, so a mix would show.
+    file.replace(file.find(" 1 \r\n"), 5, " 7 \r\n");
+    loadFrom(file.substr(0, GetParam().cut(file)));
+    EXPECT_TRUE(messageShown());
+    EXPECT_EQ(State().settings, defaults());
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, SettingsShortFileTest, ::testing::ValuesIn(kShortCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFileTest, Item42AbsentIsEmptyWithoutDefaults) {
+    std::string file = defaultsFile();
+    ASSERT_EQ(file.substr(file.size() - 4), "\"\"\r\n");
+    file.resize(file.size() - 4); // a file of the 41 items only
+    State().settings.ContactMailAddress = "stale";
+    loadFrom(file);
+    EXPECT_FALSE(messageShown());
+    EXPECT_EQ(State().settings.ContactMailAddress, "");
+    EXPECT_EQ(State().settings, defaults());
+}
+
+TEST_F(SettingsFileTest, ExtraLinesAfterItem41LoadNormally) {
+    std::string file = defaultsFile();
+    file.resize(file.size() - 4);
+    file += " 5 \r\nextra,line\r\n\r\n";
+    loadFrom(file);
+    EXPECT_FALSE(messageShown());
+    EXPECT_EQ(State().settings, defaults());
+}
+
+TEST_F(SettingsFileTest, Item42ComesBack) {
+    Settings s = defaults();
+    s.ContactMailAddress = "mimosa@example.jp";
+    Settings back;
+    EXPECT_TRUE(ParseSettings(SerializeSettings(s), back));
+    EXPECT_EQ(back, s);
+}
+
+// One item of the fixture replaced; the named setting keeps its old value or
+// takes the new one, everything else loads normally.
+struct ItemCase {
+    const char* name;
+    const char* from; // UTF-8, found in the fixture
+    const char* to;
+    bool (*check)(const Settings& loaded, const Settings& defaults);
+};
+
+const ItemCase kItemCases[] = {
+    {"ReservedItemIgnored", " 1 \r\n 0 \r\n", " 1 \r\n 12345 \r\n",
+     [](const Settings& s, const Settings& d) { return s == d; }},
+    {"LettersInNumberKeepOldValue", "\"\r\n 1 \r\n 0 \r\n", "\"\r\nabc\r\n 0 \r\n",
+     [](const Settings& s, const Settings& d) {
+         Settings e = d;
+         e.PrintScale = 0; // the value before loading
+         return s == e;
+     }},
+    {"MarginTooLargeKeepsOldValue", "\"\r\n 1 \r\n 0 \r\n", "\"\r\n 1 \r\n 99999 \r\n",
+     [](const Settings& s, const Settings& d) { return s == d; }},
+    {"RentTooLargeKeepsOldValue", " 50000 ", " 9999999999 ",
+     [](const Settings& s, const Settings& d) {
+         Settings e = d;
+         e.DefaultRecord.Rent = 0;
+         return s == e;
+     }},
+    {"BlankLinesBeforeItems", "\"\r\n 1 \r\n", "\"\r\n\r\n\r\n  1 \r\n\r\n",
+     [](const Settings& s, const Settings& d) { return s == d; }},
+    {"ItalicFlagRead", "-1\r\n", "0\r\n",
+     [](const Settings& s, const Settings& d) {
+         Settings e = d;
+         e.FontItalic[2] = 0;
+         return s == e;
+     }},
+    {"LongCodeCut", "\"      \"", "\"ABCDEFGHI\"",
+     [](const Settings& s, const Settings& d) {
+         Settings e = d;
+         e.DefaultRecord.Code = "ABCDEF";
+         return s == e;
+     }},
+};
+
+class SettingsItemTest : public SettingsFileTest, public ::testing::WithParamInterface<ItemCase> {};
+
+TEST_P(SettingsItemTest, LoadsWithoutMessage) {
+    const ItemCase& c = GetParam();
+    std::string file = defaultsFile();
+    const std::string from = Sj(c.from);
+    auto at = file.find(from);
+    ASSERT_NE(at, std::string::npos);
+    file.replace(at, from.size(), Sj(c.to));
+    const Settings d = defaults();
+    loadFrom(file);
+    EXPECT_FALSE(messageShown());
+    EXPECT_TRUE(c.check(State().settings, d)) << SerializeSettings(State().settings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, SettingsItemTest, ::testing::ValuesIn(kItemCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFileTest, SaveIntoReadOnlyFolderKeepsOldFileSilently) {
+    const std::string old = Fixture("defaults.ini");
+    write("MMZ01.INI", old);
+    InitDefaults();
+    State().settings.CompanyName = Sj("別の会社");
+    m_events.clear();
+    ASSERT_EQ(chmod(m_dir.c_str(), 0555), 0);
+    WriteResult result;
+    AsUnprivileged([&] { result = SaveSettings(); });
+    chmod(m_dir.c_str(), 0755);
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.error.empty());
+    EXPECT_EQ(read("MMZ01.INI"), old);
+    EXPECT_TRUE(m_events.empty());
+    EXPECT_EQ(std::filesystem::directory_iterator(m_dir)->path().filename(), "MMZ01.INI");
+}
+
+} // namespace
+} // namespace mimosa::model::test
