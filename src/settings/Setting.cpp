@@ -4,16 +4,15 @@
 #include "app/MessageBox.h"
 #include "app/Services.h"
 #include "app/Twips.h"
+#include "entry/EntryLineEdit.h"
 #include "entry/SelectAllOnFocus.h"
 #include "imaging/Picture.h"
 #include "model/AppState.h"
 #include "model/Cp932Qt.h"
 #include "settings/BackgroundList.h"
-#include "settings/Cp932Box.h"
 #include "settings/FaceList.h"
 #include "settings/PreviewPanel.h"
 #include "settings/SettingsText.h"
-#include "settings/TypedLengthLimit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,7 +20,6 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 
@@ -52,11 +50,12 @@ const int FontTops[model::FontGroupCount] = {120, 600, 1080, 1560, 2040};
 const char* const BackgroundCaptions[model::KindCount] = {"背景(ｱﾊﾟｰﾄ)", "(ﾏﾝｼｮﾝ)", "(貸家)"};
 const int BackgroundTops[model::KindCount] = {2640, 3120, 3600};
 
-// The face the windows were designed in, or its metric twin.
-QString windowFace() {
-    const QString designed = QStringLiteral("ＭＳ ゴシック");
-    return app::FaceInstalled(designed) ? designed : QStringLiteral("IPAゴシック");
-}
+// The face the windows were designed in (its metric twin where it is not
+// installed).
+const QString WindowFace = QStringLiteral("ＭＳ ゴシック");
+
+// The boxes without a limit of their own.
+constexpr int NoByteLimit = 1 << 20;
 
 // Hourglass and a disabled window while the lists fill.
 class BusyWindow {
@@ -94,8 +93,10 @@ void line(QWidget* parent, const QString& name, int x1, int y1, int x2, int y2) 
     w->setGeometry(Tw(x1), Tw(y1), std::max(1, Tw(x2 - x1)), std::max(1, Tw(y2 - y1)));
 }
 
-QLineEdit* textBox(QWidget* parent, const QString& name, int left, int top, int width) {
-    auto* box = new QLineEdit(parent);
+entry::EntryLineEdit* textBox(QWidget* parent, const QString& name, int left, int top, int width,
+                              int byteLimit = NoByteLimit,
+                              entry::BoxKind kind = entry::BoxKind::SingleLine) {
+    auto* box = new entry::EntryLineEdit(byteLimit, kind, parent);
     box->setObjectName(name);
     box->setGeometry(TwRect(left, top, width, TextHeight));
     entry::InstallSelectAllOnFocus(box);
@@ -133,7 +134,7 @@ void Setting::buildWindow() {
     pal.setColor(QPalette::ButtonText, Qt::black);
     setPalette(pal);
     setAutoFillBackground(true);
-    const QString face = windowFace();
+    const QString& face = WindowFace;
     setFont(app::MakeFont(face, ControlPoints));
 
     // Created in tab order, so the focus chain follows the table.
@@ -160,31 +161,30 @@ void Setting::buildWindow() {
     }
 
     caption(this, QStringLiteral("印刷倍率"), TwRect(4980, 120, 1320, TextHeight));
-    m_scaleBox = textBox(this, QStringLiteral("Text1"), 6360, 120, 735);
-    new TypedLengthLimit(m_scaleBox, 4);
+    // At most four characters typed; a longer value shown at load stays.
+    m_scaleBox = textBox(this, QStringLiteral("Text1"), 6360, 120, 735, 4, entry::BoxKind::Code);
     noInputMethod(m_scaleBox);
     caption(this, QStringLiteral("余白(上)"), TwRect(4980, 600, 1320, TextHeight));
-    m_topBox = textBox(this, QStringLiteral("Text2"), 6360, 600, 735);
+    m_topBox =
+        textBox(this, QStringLiteral("Text2"), 6360, 600, 735, NoByteLimit, entry::BoxKind::Code);
     noInputMethod(m_topBox);
     caption(this, QStringLiteral("mm"), TwRect(7125, 600, 300, TextHeight),
             Qt::AlignLeft | Qt::AlignVCenter);
     caption(this, QStringLiteral("(左)"), TwRect(4980, 1080, 1305, TextHeight));
-    m_leftBox = textBox(this, QStringLiteral("Text3"), 6345, 1080, 735);
+    m_leftBox =
+        textBox(this, QStringLiteral("Text3"), 6345, 1080, 735, NoByteLimit, entry::BoxKind::Code);
     noInputMethod(m_leftBox);
     caption(this, QStringLiteral("mm"), TwRect(7125, 1080, 300, TextHeight),
             Qt::AlignLeft | Qt::AlignVCenter);
 
     caption(this, QStringLiteral("会社名"), TwRect(0, 4260, 1620, TextHeight));
     m_companyBox = textBox(this, QStringLiteral("Text4"), 1680, 4260, 4455);
-    KeepCp932Form(m_companyBox, true);
     caption(this, QStringLiteral("外部出力パス"), TwRect(0, 4800, 1620, TextHeight));
     m_exportBox = textBox(this, QStringLiteral("Text5"), 1680, 4800, 4455);
     m_exportBox->setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhNoAutoUppercase);
-    KeepCp932Form(m_exportBox, true);
     caption(this, QStringLiteral("メール"), TwRect(0, MailTop, 1620, TextHeight));
     m_mailBox = textBox(this, QStringLiteral("Text6"), 1680, MailTop, 4455);
     m_mailBox->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhPreferLatin);
-    KeepCp932Form(m_mailBox, false);
 
     m_cancelButton = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
     m_cancelButton->setObjectName(QStringLiteral("Command3D2"));
@@ -266,12 +266,12 @@ void Setting::load(const QStringList& families) {
     const SettingsInput in = InputFromSettings(s);
     for (int i = 0; i < model::FontGroupCount; ++i)
         m_italicBoxes[i]->setChecked(in.italic[i]);
-    m_scaleBox->setText(cp932::toQString(in.scale));
-    m_topBox->setText(cp932::toQString(in.topMargin));
-    m_leftBox->setText(cp932::toQString(in.leftMargin));
-    m_companyBox->setText(cp932::toQString(in.companyName));
-    m_exportBox->setText(cp932::toQString(in.exportPath));
-    m_mailBox->setText(cp932::toQString(in.mailAddress));
+    m_scaleBox->setBytes(in.scale);
+    m_topBox->setBytes(in.topMargin);
+    m_leftBox->setBytes(in.leftMargin);
+    m_companyBox->setBytes(in.companyName);
+    m_exportBox->setBytes(in.exportPath);
+    m_mailBox->setBytes(in.mailAddress);
 
     for (int i = 0; i < model::FontGroupCount; ++i) {
         QComboBox* box = m_fontBoxes[i];
@@ -363,12 +363,12 @@ void Setting::PreviewBackground(int kind) {
 
 SettingsInput Setting::readBoxes() const {
     SettingsInput in;
-    in.scale = cp932::fromQString(m_scaleBox->text());
-    in.topMargin = cp932::fromQString(m_topBox->text());
-    in.leftMargin = cp932::fromQString(m_leftBox->text());
-    in.companyName = cp932::fromQString(m_companyBox->text());
-    in.exportPath = cp932::fromQString(m_exportBox->text());
-    in.mailAddress = cp932::fromQString(m_mailBox->text());
+    in.scale = m_scaleBox->bytes();
+    in.topMargin = m_topBox->bytes();
+    in.leftMargin = m_leftBox->bytes();
+    in.companyName = m_companyBox->bytes();
+    in.exportPath = m_exportBox->bytes();
+    in.mailAddress = m_mailBox->bytes();
     for (int i = 0; i < model::FontGroupCount; ++i) {
         in.fonts[i] = cp932::fromQString(m_fontBoxes[i]->currentText());
         in.italic[i] = m_italicBoxes[i]->isChecked();
@@ -403,9 +403,9 @@ QWidget* Setting::controlOf(Control control, int index) const {
 void Setting::onOk() {
     const SettingsInput in = readBoxes();
     const OkResult checked = CheckInput(in);
-    m_scaleBox->setText(cp932::toQString(checked.scaleText));
+    m_scaleBox->setBytes(checked.scaleText);
     if (checked.exportPathChecked)
-        m_exportBox->setText(cp932::toQString(checked.exportPathText));
+        m_exportBox->setBytes(checked.exportPathText);
     if (!checked.ok()) {
         if (checked.moveFocus)
             if (QWidget* target = controlOf(checked.control, checked.index))

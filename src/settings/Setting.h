@@ -13,8 +13,11 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
+
+namespace mimosa::entry {
+class EntryLineEdit;
+}
 
 namespace mimosa::settings {
 
@@ -48,12 +51,12 @@ private:
     std::array<QComboBox*, model::FontGroupCount> m_fontBoxes{};   // Combo1
     std::array<QCheckBox*, model::FontGroupCount> m_italicBoxes{}; // Check3D1
     std::array<QComboBox*, model::KindCount> m_backgroundBoxes{};  // Combo2
-    QLineEdit* m_scaleBox = nullptr;                               // Text1
-    QLineEdit* m_topBox = nullptr;                                 // Text2
-    QLineEdit* m_leftBox = nullptr;                                // Text3
-    QLineEdit* m_companyBox = nullptr;                             // Text4
-    QLineEdit* m_exportBox = nullptr;                              // Text5
-    QLineEdit* m_mailBox = nullptr;                                // Text6
+    entry::EntryLineEdit* m_scaleBox = nullptr;                    // Text1
+    entry::EntryLineEdit* m_topBox = nullptr;                      // Text2
+    entry::EntryLineEdit* m_leftBox = nullptr;                     // Text3
+    entry::EntryLineEdit* m_companyBox = nullptr;                  // Text4
+    entry::EntryLineEdit* m_exportBox = nullptr;                   // Text5
+    entry::EntryLineEdit* m_mailBox = nullptr;                     // Text6
     QPushButton* m_cancelButton = nullptr;                         // Command3D2
     QPushButton* m_okButton = nullptr;                             // Command3D1
     PreviewPanel* m_panel = nullptr;                               // Panel3D1
