@@ -159,6 +159,34 @@ TEST(FolderExists, OnlyFoldersThatCanBeLookedInto) {
     EXPECT_FALSE(FolderExists(""));
 }
 
+// A folder that exists but may not be looked into is reported too. Root may
+// look into any folder, so the check runs as an ordinary user then.
+TEST(FolderExists, FolderThatCannotBeExamined) {
+    ScratchDir dir;
+    fs::permissions(dir.path(), fs::perms(0755));
+    fs::create_directory(dir.path() + "locked");
+    fs::create_directory(dir.path() + "locked/sub");
+    fs::permissions(dir.path() + "locked", fs::perms(0700));
+    bool scratch = false, locked = true, inside = true;
+    auto look = [&] {
+        scratch = FolderExists(dir.path());
+        locked = FolderExists(dir.path() + "locked/");
+        inside = FolderExists(dir.path() + "locked/sub/");
+    };
+    if (geteuid() == 0) {
+        ASSERT_EQ(seteuid(65534), 0);
+        look();
+        ASSERT_EQ(seteuid(0), 0);
+    } else {
+        fs::permissions(dir.path() + "locked", fs::perms::none);
+        look();
+        fs::permissions(dir.path() + "locked", fs::perms(0700));
+    }
+    EXPECT_TRUE(scratch);
+    EXPECT_FALSE(locked);
+    EXPECT_FALSE(inside);
+}
+
 TEST(CheckInput, Magnification) {
     struct Case {
         const char* text;
