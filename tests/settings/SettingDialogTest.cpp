@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -183,6 +184,10 @@ void SettingDialogTest::loadShowsTheSettings() {
     QCOMPARE(m_dialog->windowTitle(), QStringLiteral("システム設定"));
     QVERIFY(m_dialog->isEnabled());
     QVERIFY(!QApplication::overrideCursor()); // the hourglass is gone
+    bool helpKey = false;
+    for (const QShortcut* key : m_dialog->findChildren<QShortcut*>())
+        helpKey = helpKey || key->key() == QKeySequence(Qt::Key_F1);
+    QVERIFY(helpKey);
 
     const QStringList faces = {QStringLiteral("IPA Pゴシック"), QStringLiteral("IPAゴシック"),
                                QStringLiteral("IPA明朝")};
@@ -564,6 +569,11 @@ void SettingDialogTest::installedJapaneseFacesAreOffered() {
                      qPrintable(face));
     }
     QCOMPARE(box->currentText(), QStringLiteral("IPAゴシック"));
+
+    // A face stored by its Western name is the same font.
+    model::State().settings.FontNames[1] = "IPAMincho";
+    m_dialog = std::make_unique<Setting>(nullptr);
+    QCOMPARE(control<QComboBox>("Combo1_1")->currentText(), QStringLiteral("IPA明朝"));
 }
 
 void SettingDialogTest::hostOpensTheDialogModally() {
