@@ -114,9 +114,15 @@ std::string itemFile(const QComboBox* box) {
 
 } // namespace
 
-Setting::Setting(QWidget* parent) : Setting(parent, app::InstalledFamilies()) {}
+Setting::Setting(QWidget* parent) : QDialog(parent) {
+    setUp(nullptr);
+}
 
 Setting::Setting(QWidget* parent, const QStringList& families) : QDialog(parent) {
+    setUp(&families);
+}
+
+void Setting::setUp(const QStringList* families) {
     buildWindow();
     app::CenterWindow(this);
     app::InstallHelpKey(this);
@@ -236,9 +242,10 @@ void Setting::buildWindow() {
     connect(m_cancelButton, &QPushButton::clicked, this, &Setting::reject);
 }
 
-void Setting::load(const QStringList& families) {
+void Setting::load(const QStringList* given) {
     BusyWindow busy(this);
     const model::Settings& s = model::State().settings;
+    const QStringList families = given ? *given : app::InstalledFamilies();
 
     std::vector<std::string> faces;
     faces.reserve(static_cast<std::size_t>(families.size()));

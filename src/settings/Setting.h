@@ -41,8 +41,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void setUp(const QStringList* families);
     void buildWindow();
-    void load(const QStringList& families);
+    void load(const QStringList* families);
     void connectPreviews();
     void onOk();
     SettingsInput readBoxes() const;
