@@ -214,10 +214,9 @@ void Setting::buildWindow() {
     }
     for (QComboBox* box : m_backgroundBoxes)
         chain(box);
-    for (QWidget* w : {static_cast<QWidget*>(m_scaleBox), static_cast<QWidget*>(m_topBox),
-                       static_cast<QWidget*>(m_leftBox), static_cast<QWidget*>(m_companyBox),
-                       static_cast<QWidget*>(m_exportBox), static_cast<QWidget*>(m_mailBox),
-                       static_cast<QWidget*>(m_cancelButton), static_cast<QWidget*>(m_okButton)})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_scaleBox, m_topBox, m_leftBox, m_companyBox, m_exportBox,
+                                         m_mailBox, m_cancelButton, m_okButton})
         chain(w);
 
     m_panel = new PreviewPanel(this);
