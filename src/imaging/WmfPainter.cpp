@@ -777,7 +777,9 @@ private:
                                                                   : fm.averageCharWidth();
             double wanted = std::abs(f.width * m_ax);
             if (natural > 0) {
-                const double stretch = std::clamp(100 * wanted / natural, 1.0, 4000.0);
+                // Within what a text face is ever set to; far wider letters make
+                // the glyph rasterizer fail.
+                const double stretch = std::clamp(100 * wanted / natural, 25.0, 400.0);
                 if (std::abs(stretch - 100) > 2)
                     font.setStretch(int(std::lround(stretch)));
             }
