@@ -3,6 +3,8 @@
 #include "app/FontService.h"
 #include "model/Cp932Qt.h"
 
+#include <QHash>
+
 namespace mimosa::card {
 
 namespace {
@@ -41,13 +43,19 @@ QString CardFace(std::string_view cp932Face) {
 }
 
 QFont CardQFont(const PrintFont& f) {
-    QString face = f.face;
-    if (!app::FaceInstalled(face)) {
-        const QString twin = installedTwin(face);
-        if (!twin.isEmpty())
-            face = twin;
+    // A card asks for the same few faces again and again.
+    static QHash<QString, QString> faces;
+    auto it = faces.find(f.face);
+    if (it == faces.end()) {
+        QString face = f.face;
+        if (!app::FaceInstalled(face)) {
+            const QString twin = installedTwin(face);
+            if (!twin.isEmpty())
+                face = twin;
+        }
+        it = faces.insert(f.face, face);
     }
-    return app::MakeFont(face, f.pointSize, f.bold, f.italic);
+    return app::MakeFont(*it, f.pointSize, f.bold, f.italic);
 }
 
 QString Printable(const QString& line) {
