@@ -90,6 +90,11 @@ void PrintCard(const PrintImage& surface) {
     }
 
     std::unique_ptr<PrintDevice> device = CreatePrintDevice({surface.element("Label21").text});
+    if (!device) {
+        PrintRun::NoteFailure(QStringLiteral("プリンタがありません"));
+        ImgKitMemFree(image);
+        return;
+    }
     const double scale = set.PrintScale;
     const QSize printable = device->printableSize();
     const auto rect = FitCardRect(

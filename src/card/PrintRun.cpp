@@ -37,7 +37,9 @@ void tellUser(const RunState& s) {
         app::ShowMessage(text);
     }
     if (!s.failures.isEmpty()) {
-        QString text = QStringLiteral("印刷に失敗しました") + nl + s.failures.front();
+        QString text = QStringLiteral("印刷に失敗しました");
+        if (!s.failures.front().isEmpty())
+            text += nl + s.failures.front();
         if (s.failures.size() > 1)
             text += nl + QStringLiteral("（%1枚）").arg(s.failures.size());
         app::ShowMessage(text, app::Buttons::Ok, app::Answer::Ok, app::Icon::Exclamation);

@@ -230,6 +230,14 @@ private slots:
         QVERIFY2(dark > 200, qPrintable(QString::number(dark)));
     }
 
+    // A job that never reached the queue, or was aborted, is found out.
+    void missingJobIsFound() {
+        requireQueue(QStringLiteral("PDF"));
+        const card::CupsQueue queue(QStringLiteral("PDF"));
+        QVERIFY(!queue.jobFailure(queue.lastJobId(), QStringLiteral("no-such-job")).isEmpty());
+        QVERIFY(!card::CupsQueue(QStringLiteral("NoSuchQueue")).refusal().isEmpty());
+    }
+
     // A queue that refuses the job is a failure, told once, never a success.
     void refusedJobIsAFailure() {
         const QString refusal = card::CupsQueue(QStringLiteral("Refusing")).refusal();
