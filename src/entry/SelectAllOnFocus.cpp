@@ -20,10 +20,15 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::FocusIn) {
             auto* w = static_cast<QWidget*>(watched);
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            // Coming back from another window or a context menu (whose Paste
+            // would then replace everything) is not entering the box.
+            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+                return false;
             SelectAllOnFocus(w);
             // A click that gave the focus places the cursor after this
             // event; select again once the press is handled.
-            if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
+            if (reason == Qt::MouseFocusReason) {
                 QPointer<QWidget> guard(w);
                 QTimer::singleShot(0, w, [guard] {
                     if (guard && guard->hasFocus())

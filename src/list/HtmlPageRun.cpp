@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace mimosa::list {
 
 namespace {
@@ -24,12 +26,18 @@ QString shownCode(std::string_view code) {
     return QStringLiteral("「") + toQString(c) + QStringLiteral("」");
 }
 
-// A long list names the first few and counts the rest.
+// Five codes a line, so no code is broken across lines; a long list names
+// the first few and counts the rest.
 QString codeList(const QStringList& codes) {
     constexpr int shown = 20;
-    QString out = codes.mid(0, shown).join(QStringLiteral("、"));
+    constexpr int perLine = 5;
+    QStringList rows;
+    for (int i = 0; i < codes.size() && i < shown; i += perLine)
+        rows << codes.mid(i, std::min(perLine, shown - i)).join(QStringLiteral("　"));
+    QString out = rows.join(QString::fromLatin1(model::NewLine));
     if (codes.size() > shown)
-        out += QStringLiteral("　ほか%1件").arg(codes.size() - shown);
+        out += QString::fromLatin1(model::NewLine) +
+               QStringLiteral("ほか%1件").arg(codes.size() - shown);
     return out;
 }
 
@@ -78,12 +86,11 @@ void WriteHtmlPages(MarkedRunHost& host) {
         return;
     QStringList parts;
     if (!unsafe.isEmpty())
-        parts << QStringLiteral("物件コードがファイル名に使えないため、次の%1件のＨＴＭＬ文は"
-                                "作成しませんでした")
-                         .arg(unsafe.size()) +
+        parts << QStringLiteral("物件コードがファイル名に使えないため、") + nl +
+                     QStringLiteral("次の%1件はＨＴＭＬ文を作成しませんでした").arg(unsafe.size()) +
                      nl + codeList(unsafe);
     if (!failed.isEmpty())
-        parts << QStringLiteral("次の%1件のＨＴＭＬ文を書き込めませんでした").arg(failed.size()) +
+        parts << QStringLiteral("次の%1件はＨＴＭＬ文を書き込めませんでした").arg(failed.size()) +
                      nl + toQString(FolderOf(s.ExportPath + "x")) + nl + codeList(failed);
     app::ShowMessage(parts.join(QString::fromLatin1(model::ParaBreak)), app::Buttons::Ok,
                      app::Answer::Ok, app::Icon::Exclamation);

@@ -1,4 +1,4 @@
-#include "list/MarkedRun.h"
+#include "list/PrintMarked.h"
 
 #include "app/MessageBox.h"
 #include "card/ComposeCard.h"
@@ -30,6 +30,10 @@ private:
 } // namespace
 
 void PrintMarked(MarkedRunHost& host) {
+    PrintMarked(host, card::ComposeCard);
+}
+
+void PrintMarked(MarkedRunHost& host, const CardOutput& composeCard) {
     if (host.markedCount() == 0) {
         app::ShowMessage(QStringLiteral("印刷対象が未設定です"));
         return;
@@ -43,7 +47,7 @@ void PrintMarked(MarkedRunHost& host) {
     for (int slot : marked) {
         const model::BukkenRecord& r = model::State().PropertyList[static_cast<std::size_t>(slot)];
         host.showProgress(ProgressText(PrintingTitle, ++number, total, r));
-        card::ComposeCard(0, r);
+        composeCard(0, r);
     }
 }
 

@@ -60,7 +60,7 @@ void InitDefaults() {
     s.FontNames = {gothic, gothic, mincho, gothic, mincho};
     s.FontItalic = {0, 0, -1, 0, 0};
     s.BackgroundFiles = {"BG01.WMF", "BG02.WMF", "BG03.WMF"};
-    s.ExportPath = State().AppPath;
+    s.ExportPath = cp932::fromUtf8(State().AppPath);
     s.DefaultRecord = SampleRecord();
     s.ContactMailAddress.clear();
 }

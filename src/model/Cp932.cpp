@@ -1,5 +1,6 @@
 #include "model/Cp932.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 
@@ -62,6 +63,10 @@ std::size_t utf8Length(unsigned char b) {
     return 1;
 }
 
+bool isTrailByte(unsigned char b) {
+    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+}
+
 bool isAscii(std::string_view s) {
     for (unsigned char c : s)
         if (c >= 0x80)
@@ -91,7 +96,11 @@ std::string fromUtf8(std::string_view utf8, bool* replaced) {
         if (replaced)
             *replaced = true;
         out += "\x81\x48"; // ？
-        std::size_t skip = std::min(left, utf8Length(static_cast<unsigned char>(*in)));
+        // Skip the character, or only the stray byte of a broken sequence.
+        std::size_t len = std::min(left, utf8Length(static_cast<unsigned char>(*in)));
+        std::size_t skip = 1;
+        while (skip < len && (static_cast<unsigned char>(in[skip]) & 0xC0) == 0x80)
+            ++skip;
         in += skip;
         left -= skip;
     }
@@ -111,7 +120,12 @@ std::string toUtf8(std::string_view cp932, bool* valid) {
         if (valid)
             *valid = false;
         out += "\xEF\xBF\xBD";
-        std::size_t skip = std::min(left, charLength(std::string_view(in, left), 0));
+        // A lead byte takes its trail byte with it only when that byte can
+        // be one; otherwise the next character is left to convert.
+        std::size_t skip = 1;
+        if (left >= 2 && isLeadByte(static_cast<unsigned char>(in[0])) &&
+            isTrailByte(static_cast<unsigned char>(in[1])))
+            skip = 2;
         in += skip;
         left -= skip;
     }

@@ -3,6 +3,7 @@
 #include "model/BukkenRecord.h"
 #include "model/NumberFormat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -20,23 +21,22 @@ bool isLineEnd(char c) {
     return c == '\r' || c == '\n';
 }
 
-// The value of a number token, or false when it is not a number. An empty
-// token is 0.
-bool parseNumber(std::string_view token, double& value) {
-    if (token.empty()) {
-        value = 0;
+using detail::Number;
+
+// A number token: an integer when it is one (by far the most common form),
+// otherwise a double. An empty token is 0.
+[[gnu::always_inline]] inline bool parseNumber(std::string_view token, Number& n) {
+    n = Number{};
+    if (token.empty())
         return true;
-    }
-    // Plain integers are by far the most common; read them without the
-    // general conversion.
-    std::size_t i = (token[0] == '-' || token[0] == '+') ? 1 : 0;
-    if (i < token.size() && token.size() - i <= 15) {
-        std::int64_t n = 0;
-        std::size_t j = i;
+    std::size_t k = (token[0] == '-' || token[0] == '+') ? 1 : 0;
+    if (k < token.size() && token.size() - k <= 15) {
+        std::int64_t v = 0;
+        std::size_t j = k;
         for (; j < token.size() && token[j] >= '0' && token[j] <= '9'; ++j)
-            n = n * 10 + (token[j] - '0');
+            v = v * 10 + (token[j] - '0');
         if (j == token.size()) {
-            value = static_cast<double>(token[0] == '-' ? -n : n);
+            n.i = token[0] == '-' ? -v : v;
             return true;
         }
     }
@@ -45,14 +45,43 @@ bool parseNumber(std::string_view token, double& value) {
     if (token.empty() || token[0] == '+')
         return false;
     const char* end = token.data() + token.size();
-    auto [ptr, ec] = std::from_chars(token.data(), end, value, std::chars_format::general);
-    return ec == std::errc() && ptr == end && std::isfinite(value);
+    n.integral = false;
+    auto [ptr, ec] = std::from_chars(token.data(), end, n.d, std::chars_format::general);
+    return ec == std::errc() && ptr == end && std::isfinite(n.d);
 }
 
 bool parseFloat(std::string_view token, float& value) {
     if (token.empty()) {
         value = 0;
         return true;
+    }
+    // Short plain decimals ("2", ".5", "1.5"): digits m over 10^k, both exact
+    // floats, so one division rounds correctly.
+    if (token.size() <= 8) {
+        std::uint32_t m = 0;
+        int digits = 0, fraction = -1;
+        bool plain = true;
+        std::size_t j = token[0] == '-' ? 1 : 0;
+        for (; j < token.size(); ++j) {
+            char c = token[j];
+            if (c >= '0' && c <= '9') {
+                m = m * 10 + static_cast<std::uint32_t>(c - '0');
+                ++digits;
+                if (fraction >= 0)
+                    ++fraction;
+            } else if (c == '.' && fraction < 0) {
+                fraction = 0;
+            } else {
+                plain = false;
+                break;
+            }
+        }
+        if (plain && digits > 0 && digits <= 7) {
+            static constexpr float pow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f};
+            float f = static_cast<float>(m) / pow10[fraction < 0 ? 0 : fraction];
+            value = token[0] == '-' ? -f : f;
+            return true;
+        }
     }
     if (token[0] == '+')
         token.remove_prefix(1);
@@ -75,10 +104,17 @@ bool parseFloat(std::string_view token, float& value) {
     return ec == std::errc() && ptr == end && std::isfinite(value);
 }
 
-template <typename Int> bool toInt(double d, Int& v) {
-    double r = RoundHalfEven(d);
-    if (!(r >= static_cast<double>(std::numeric_limits<Int>::min()) &&
-          r <= static_cast<double>(std::numeric_limits<Int>::max())))
+template <typename Int> bool toInt(const Number& n, Int& v) {
+    constexpr auto lo = std::numeric_limits<Int>::min();
+    constexpr auto hi = std::numeric_limits<Int>::max();
+    if (n.integral) {
+        if (n.i < lo || n.i > hi)
+            return false;
+        v = static_cast<Int>(n.i);
+        return true;
+    }
+    double r = RoundHalfEven(n.d);
+    if (!(r >= static_cast<double>(lo) && r <= static_cast<double>(hi)))
         return false;
     v = static_cast<Int>(r);
     return true;
@@ -124,6 +160,14 @@ void ItemWriter::text(std::string_view v) {
     m_out += "\"\r\n";
 }
 
+void ItemWriter::code(std::string_view v) {
+    std::string fitted = FitCode(v);
+    std::replace(fitted.begin(), fitted.end(), '"', '\'');
+    m_out += '"';
+    m_out += fitted;
+    m_out += "\"\r\n";
+}
+
 void ItemWriter::endOfRecord() {
     m_out += "\r\n";
 }
@@ -133,7 +177,7 @@ void ItemWriter::endOfRecord() {
 ItemReader::ItemReader(std::string_view data, bool skipBlankLines)
     : m_data(data), m_skipBlankLines(skipBlankLines) {}
 
-bool ItemReader::startItem() {
+[[gnu::always_inline]] inline bool ItemReader::startItem() {
     const std::size_t n = m_data.size();
     if (m_skipBlankLines) {
         while (m_pos < n && (m_data[m_pos] == ' ' || isLineEnd(m_data[m_pos])))
@@ -146,7 +190,7 @@ bool ItemReader::startItem() {
     return !m_hitEnd;
 }
 
-std::string_view ItemReader::takeToken() {
+[[gnu::always_inline]] inline std::string_view ItemReader::takeToken() {
     const std::size_t start = m_pos;
     const std::size_t n = m_data.size();
     while (m_pos < n) {
@@ -158,8 +202,18 @@ std::string_view ItemReader::takeToken() {
     return m_data.substr(start, m_pos - start);
 }
 
-void ItemReader::skipRestOfLine() {
+[[gnu::always_inline]] inline void ItemReader::skipRestOfLine() {
     const std::size_t n = m_data.size();
+    // The written forms end in " \r\n" or "\r\n".
+    if (m_pos + 1 < n && m_data[m_pos] == '\r' && m_data[m_pos + 1] == '\n') {
+        m_pos += 2;
+        return;
+    }
+    if (m_pos + 2 < n && m_data[m_pos] == ' ' && m_data[m_pos + 1] == '\r' &&
+        m_data[m_pos + 2] == '\n') {
+        m_pos += 3;
+        return;
+    }
     while (m_pos < n && !isLineEnd(m_data[m_pos]))
         ++m_pos;
     if (m_pos < n && m_data[m_pos] == '\r')
@@ -168,7 +222,7 @@ void ItemReader::skipRestOfLine() {
         ++m_pos;
 }
 
-bool ItemReader::numberToken(std::string_view& token) {
+[[gnu::always_inline]] inline bool ItemReader::numberToken(std::string_view& token) {
     if (!startItem())
         return false;
     token = takeToken();
@@ -176,16 +230,38 @@ bool ItemReader::numberToken(std::string_view& token) {
     return true;
 }
 
+[[gnu::always_inline]] inline bool ItemReader::integerItem(Number& n) {
+    if (!startItem())
+        return false;
+    // The written form " 123 \r\n" in one pass; anything else goes the
+    // general way.
+    const char* p = m_data.data() + m_pos;
+    const char* end = m_data.data() + m_data.size();
+    const char* q = p + (*p == '-' ? 1 : 0);
+    const char* digits = q;
+    std::int64_t v = 0;
+    while (q < end && q - digits < 15 && *q >= '0' && *q <= '9')
+        v = v * 10 + (*q++ - '0');
+    if (q > digits && (q == end || *q == ' ' || *q == ',' || isLineEnd(*q))) {
+        n = Number{};
+        n.i = *p == '-' ? -v : v;
+        m_pos = static_cast<std::size_t>(q - m_data.data());
+        skipRestOfLine();
+        return true;
+    }
+    std::string_view token = takeToken();
+    skipRestOfLine();
+    return parseNumber(token, n);
+}
+
 bool ItemReader::readInt16(std::int16_t& v) {
-    std::string_view token;
-    double d = 0;
-    return numberToken(token) && parseNumber(token, d) && toInt(d, v);
+    Number n;
+    return integerItem(n) && toInt(n, v);
 }
 
 bool ItemReader::readInt32(std::int32_t& v) {
-    std::string_view token;
-    double d = 0;
-    return numberToken(token) && parseNumber(token, d) && toInt(d, v);
+    Number n;
+    return integerItem(n) && toInt(n, v);
 }
 
 bool ItemReader::readFloat(float& v) {
@@ -197,7 +273,7 @@ bool ItemReader::readFloat(float& v) {
     return true;
 }
 
-bool ItemReader::textView(std::string_view& text) {
+[[gnu::always_inline]] inline bool ItemReader::textView(std::string_view& text) {
     if (!startItem())
         return false;
     const std::size_t n = m_data.size();
@@ -236,7 +312,8 @@ bool ItemReader::readCode(std::string& v) {
     std::string_view text;
     if (!textView(text))
         return false;
-    v = FitCode(text);
+    v.assign(text.substr(0, CodeLength));
+    v.resize(CodeLength, ' ');
     return true;
 }
 
@@ -246,8 +323,8 @@ bool ItemReader::peekQuotedText() {
 
 bool ItemReader::readEndOfRecord() {
     std::string_view token;
-    double d = 0;
-    return numberToken(token) && parseNumber(token, d);
+    Number n;
+    return numberToken(token) && parseNumber(token, n);
 }
 
 } // namespace mimosa::model

@@ -13,6 +13,15 @@
 
 namespace mimosa::model {
 
+namespace detail {
+// A number item as read: an integer when it is one, otherwise a double.
+struct Number {
+    bool integral = true;
+    std::int64_t i = 0;
+    double d = 0;
+};
+} // namespace detail
+
 class ItemWriter {
 public:
     explicit ItemWriter(std::string& out) : m_out(out) {}
@@ -22,6 +31,9 @@ public:
     void number(float v);
     void flag(std::int16_t v);
     void text(std::string_view v);
+    // The fixed six-byte code as a quoted text; a double quote in it becomes
+    // an apostrophe so that the code stays six single-byte characters.
+    void code(std::string_view v);
     void endOfRecord();
 
 private:
@@ -58,6 +70,7 @@ private:
     std::string_view takeToken();
     void skipRestOfLine();
     bool numberToken(std::string_view& token);
+    bool integerItem(detail::Number& n);
     bool textView(std::string_view& text);
 
     std::string_view m_data;

@@ -1,6 +1,6 @@
 #include "model/NumberFormat.h"
 
-#include <cfenv>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -49,12 +49,39 @@ std::string FormatFloat(float v, bool leadingZero) {
         v = v > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
     if (v == 0.0f)
         return "0";
-    char buf[64];
-    for (int p = 1; p <= 7; ++p) {
-        std::snprintf(buf, sizeof buf, "%.*e", p - 1, static_cast<double>(v));
-        if (std::strtof(buf, nullptr) == v || p == 7)
-            break;
+    // to_chars does not follow the C locale the toolkit sets from the
+    // environment, so a decimal comma never reaches a file. The shortest
+    // plain form is used when it has at most seven significant digits.
+    char buf[128];
+    auto fixed = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    if (fixed.ec == std::errc()) {
+        const char* first = nullptr;
+        int between = 0; // digits from the first to the last non-zero one
+        int count = 0;
+        for (const char* p = buf; p < fixed.ptr; ++p) {
+            if (*p < '0' || *p > '9')
+                continue;
+            if (*p != '0') {
+                if (!first)
+                    first = p;
+                between = count;
+            }
+            if (first)
+                ++count;
+        }
+        if (first && between + 1 <= 7) {
+            std::string s(buf, fixed.ptr);
+            if (!leadingZero) {
+                if (s.rfind("0.", 0) == 0)
+                    s.erase(0, 1);
+                else if (s.rfind("-0.", 0) == 0)
+                    s.erase(1, 1);
+            }
+            return s;
+        }
     }
+    auto sci = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::scientific, 6);
+    *sci.ptr = '\0';
     std::string s = plainFromScientific(buf);
     if (!leadingZero) {
         if (s.rfind("0.", 0) == 0)
@@ -115,7 +142,21 @@ double NumericValue(std::string_view text) {
         if (expDigits)
             num += exp;
     }
-    return std::strtod(num.c_str(), nullptr);
+    // from_chars rather than strtod: the C locale may use a decimal comma.
+    const char* first = num.c_str();
+    if (*first == '+')
+        ++first;
+    const char* last = num.c_str() + num.size();
+    double value = 0;
+    auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
+    if (ec == std::errc::result_out_of_range) {
+        bool negative = num[0] == '-';
+        auto e = num.find('e');
+        bool tiny = e != std::string::npos && num.compare(e, 2, "e-") == 0;
+        value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+        return negative ? -value : value;
+    }
+    return value;
 }
 
 double RoundHalfEven(double v) {

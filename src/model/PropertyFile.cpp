@@ -7,7 +7,7 @@ namespace mimosa::model {
 void WriteRecord(ItemWriter& w, const BukkenRecord& r) {
     w.number(r.Reserved);
     w.number(r.Kind);
-    w.text(FitCode(r.Code));
+    w.code(r.Code);
     w.text(r.RoomNo);
     w.text(r.BuildingName);
     w.text(r.Layout);

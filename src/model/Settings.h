@@ -20,7 +20,7 @@ struct Settings {
     std::array<std::string, FontGroupCount> FontNames;
     std::array<std::int16_t, FontGroupCount> FontItalic{}; // -1 italic, 0 upright
     std::array<std::string, KindCount> BackgroundFiles;
-    std::string ExportPath;
+    std::string ExportPath; // CP932 like every text: cp932::toUtf8 before use as a path
     BukkenRecord DefaultRecord;
     // Contact address of the web pages; stored after the 41 items older
     // readers stop at.

@@ -26,7 +26,7 @@ std::string SerializeSettings(const Settings& s) {
     const BukkenRecord& r = s.DefaultRecord;
     w.number(r.Reserved);
     w.number(r.Kind);
-    w.text(FitCode(r.Code));
+    w.code(r.Code);
     w.text(r.RoomNo);
     w.text(r.BuildingName);
     w.text(r.Layout);

@@ -3,6 +3,7 @@
 // picture of the form and quits.
 #include "entry/ItemInput.h"
 #include "model/AppState.h"
+#include "model/Cp932.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,6 +21,17 @@ int main(int argc, char** argv) {
         model::BukkenRecord r = state.settings.DefaultRecord;
         r.Code = "A1B2  ";
         r.FeeKind = 0;
+        // Full lines: ten full-width characters each, as many as each box takes.
+        auto lines = [](int n) {
+            std::string t;
+            for (int i = 0; i < n; ++i)
+                t += (i ? "\r\n" : "") + model::cp932::fromUtf8("あいうえおかきくけこ");
+            return t;
+        };
+        r.Address = lines(2);
+        r.Facilities = lines(6);
+        r.Remarks = lines(4);
+        r.BuildingName = model::cp932::fromUtf8("グランドメゾン横浜西口サウス");
         state.PropertyList[0] = r;
         state.RecordCount = 1;
         state.CurrentIndex = 0;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace mimosa::model {
 namespace {
@@ -207,6 +209,38 @@ TEST(ItemIO, FloatsComeBackExactly) {
         float back = -1;
         ASSERT_TRUE(r.readFloat(back)) << out;
         EXPECT_EQ(back, v) << out;
+    }
+}
+
+} // namespace
+} // namespace mimosa::model
+
+namespace mimosa::model {
+namespace {
+
+// Short decimals take a quick path; it must round exactly as the general
+// conversion does.
+TEST(ItemReader, ShortDecimalsRoundLikeTheGeneralConversion) {
+    std::vector<std::string> tokens;
+    for (int m = 0; m < 20000; m += 7)
+        for (int k = 0; k <= 4; ++k) {
+            std::string digits = std::to_string(m);
+            if (k > 0)
+                digits.insert(digits.size() > static_cast<std::size_t>(k) ? digits.size() - k : 0,
+                              ".");
+            tokens.push_back(digits);
+            tokens.push_back("-" + digits);
+        }
+    for (const char* t : {"9999999", "1677721.7", ".0000001", "8388609", "16777217", "0.1"})
+        tokens.emplace_back(t);
+    for (const auto& t : tokens) {
+        float expected = 0;
+        std::from_chars(t.data(), t.data() + t.size(), expected);
+        std::string line = " " + t + " \r\n";
+        ItemReader r(line, false);
+        float got = -1;
+        ASSERT_TRUE(r.readFloat(got)) << t;
+        EXPECT_EQ(got, expected) << t;
     }
 }
 

@@ -1,0 +1,101 @@
+#pragma once
+// What the entry tests share: a scratch state with the factory settings, a
+// message responder that answers from a queue and keeps every box it saw, a
+// card composer that records instead of printing, and ways to type as a user
+// does (keys, input-method commits, pastes).
+#include "app/MessageBox.h"
+#include "entry/ItemInput.h"
+#include "model/AppState.h"
+#include "model/Cp932Qt.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QTest>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace entrytest {
+
+using namespace mimosa;
+
+struct Messages {
+    std::vector<app::MessageRecord> seen;
+    std::deque<app::Answer> answers; // Yes/No questions take the next one
+
+    void install() {
+        app::SetMessageResponder([this](const app::MessageRecord& m) {
+            seen.push_back(m);
+            if (m.buttons == app::Buttons::Ok)
+                return app::Answer::Ok;
+            if (answers.empty())
+                return app::Answer::No;
+            app::Answer a = answers.front();
+            answers.pop_front();
+            return a;
+        });
+    }
+    QStringList texts() const {
+        QStringList t;
+        for (const auto& m : seen)
+            t << m.text;
+        return t;
+    }
+};
+
+struct ComposeCall {
+    std::int16_t mode;
+    model::BukkenRecord record;
+};
+
+struct Composer {
+    std::vector<ComposeCall> calls;
+    void install() {
+        entry::SetCardComposer([this](std::int16_t mode, const model::BukkenRecord& r) {
+            calls.push_back({mode, r});
+            return std::int16_t{0};
+        });
+    }
+};
+
+inline std::string sj(const char* utf8) {
+    return model::cp932::fromUtf8(utf8);
+}
+
+// Factory settings; the sample property is the default.
+inline void freshState() {
+    model::ResetState();
+    model::State().AppPath = "/nonexistent/";
+    model::InitDefaults();
+}
+
+// Keys carrying any text, one character each, as a keyboard delivers them.
+inline void typeText(QWidget* w, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+// What a Japanese input method sends when the user confirms a conversion.
+inline void commitIme(QWidget* w, const QString& text) {
+    QInputMethodEvent e;
+    e.setCommitString(text);
+    QApplication::sendEvent(w, &e);
+}
+
+inline void paste(QWidget* w, const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+}
+
+inline void selectAllIn(QWidget* w) {
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+}
+
+} // namespace entrytest

@@ -1,0 +1,737 @@
+// The entry form driven as a user drives it: keys, clicks, input-method
+// commits and pastes; every message box answered through the responder.
+#include "EntryTestSupport.h"
+
+#include "entry/EntryLineEdit.h"
+#include "entry/EntryTextEdit.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <memory>
+
+using namespace entrytest;
+using mimosa::entry::EntryLineEdit;
+using mimosa::entry::EntryTextEdit;
+using mimosa::entry::ItemInput;
+using mimosa::model::BukkenRecord;
+using mimosa::model::State;
+
+namespace {
+
+// An edit-mode property that differs from the sample in every field.
+BukkenRecord otherRecord() {
+    BukkenRecord r;
+    r.Reserved = 7;
+    r.Kind = 2;
+    r.Code = "A1B2  ";
+    r.RoomNo = "201";
+    r.BuildingName = sj("ハイツ若葉");
+    r.Layout = "3DK";
+    r.Rent = 72000;
+    r.DepositMonths = 1.5f;
+    r.KeyMoneyMonths = 0;
+    r.FeeKind = 0;
+    r.FeeAmount = 3000;
+    r.ParkingKind = 2;
+    r.ParkingFee = 5000;
+    r.RailLine = sj("東急");
+    r.Station = sj("青葉台");
+    r.WalkMinutes = 12;
+    r.BusStop = "";
+    r.BusMinutes = 0;
+    r.Address = sj("横浜市青葉区");
+    r.Facilities = sj("木造");
+    r.Remarks = "";
+    return r;
+}
+
+int crCount(const std::string& s) {
+    return static_cast<int>(std::count(s.begin(), s.end(), '\r'));
+}
+
+} // namespace
+
+class TestItemInput : public QObject {
+    Q_OBJECT
+
+    Messages m_messages;
+    Composer m_composer;
+
+    std::unique_ptr<ItemInput> openAdd() {
+        auto& s = State();
+        s.RecordCount = 3;
+        for (int i = 0; i < 3; ++i)
+            s.PropertyList[static_cast<std::size_t>(i)] = otherRecord();
+        s.CurrentIndex = 3;
+        return show();
+    }
+    std::unique_ptr<ItemInput> openEdit(const BukkenRecord& r = otherRecord()) {
+        auto& s = State();
+        s.RecordCount = 3;
+        s.PropertyList[1] = r;
+        s.CurrentIndex = 1;
+        return show();
+    }
+    static std::unique_ptr<ItemInput> show() {
+        auto form = std::make_unique<ItemInput>();
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        if (!QTest::qWaitForWindowActive(form.get()))
+            qWarning("form not active");
+        return form;
+    }
+    static EntryLineEdit* line(ItemInput* f, const char* name) {
+        auto* w = f->findChild<EntryLineEdit*>(QString::fromLatin1(name));
+        if (!w)
+            qFatal("no box %s", name);
+        return w;
+    }
+    static EntryTextEdit* text(ItemInput* f, const char* name) {
+        auto* w = f->findChild<EntryTextEdit*>(QString::fromLatin1(name));
+        if (!w)
+            qFatal("no box %s", name);
+        return w;
+    }
+    static QComboBox* combo(ItemInput* f, const char* name) {
+        return f->findChild<QComboBox*>(QString::fromLatin1(name));
+    }
+    static void click(ItemInput* f, const char* name) {
+        auto* b = f->findChild<QPushButton*>(QString::fromLatin1(name));
+        if (!b)
+            qFatal("no button %s", name);
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    // Replaces the box's text by typing.
+    static void retype(QWidget* box, const QString& t) {
+        box->setFocus(Qt::OtherFocusReason);
+        selectAllIn(box);
+        QTest::keyClick(box, Qt::Key_Delete);
+        typeText(box, t);
+    }
+    // The record ｲﾒｰｼﾞ表示 hands to the card.
+    BukkenRecord previewed(ItemInput* f) {
+        const auto before = m_composer.calls.size();
+        click(f, "Command1");
+        if (m_composer.calls.size() != before + 1)
+            qFatal("no preview");
+        return m_composer.calls.back().record;
+    }
+
+private slots:
+    void init() {
+        freshState();
+        m_messages = Messages{};
+        m_messages.install();
+        m_composer = Composer{};
+        m_composer.install();
+    }
+    void cleanup() {
+        mimosa::app::SetMessageResponder({});
+        mimosa::entry::SetCardComposer({});
+    }
+
+    void addModeStartsFromTheDefaultWithAnEmptyCode() {
+        auto& d = State().settings.DefaultRecord;
+        d.Code = "ZZ9   "; // a code in the default is never shown
+        auto f = openAdd();
+        QCOMPARE(f->windowTitle(), QStringLiteral("項目入力＆印刷（追加）"));
+        QVERIFY(f->addMode());
+        QVERIFY(line(f.get(), "Text17")->isEnabled());
+        QCOMPARE(line(f.get(), "Text17")->text(), QString());
+        QCOMPARE(line(f.get(), "Text1")->text(), QStringLiteral("サンプルマンション"));
+        QCOMPARE(line(f.get(), "Text4")->text(), QStringLiteral("50000"));
+        QCOMPARE(line(f.get(), "Text6")->text(), QStringLiteral("2"));
+        QCOMPARE(combo(f.get(), "Combo1")->currentText(), QStringLiteral("マンション"));
+        QCOMPARE(combo(f.get(), "Combo2")->currentText(), QStringLiteral("共益費"));
+        QVERIFY(line(f.get(), "Text5")->isEnabled());
+        QCOMPARE(text(f.get(), "Text12")->toPlainText(),
+                 QStringLiteral("横浜市旭区\n上白根９－９９"));
+    }
+
+    void editModeShowsTheEntryWithTheCodeBoxDisabled() {
+        auto f = openEdit();
+        QCOMPARE(f->windowTitle(), QStringLiteral("項目入力＆印刷（修正）"));
+        QVERIFY(!f->addMode());
+        QVERIFY(!line(f.get(), "Text17")->isEnabled());
+        QCOMPARE(line(f.get(), "Text17")->text(), QStringLiteral("A1B2  "));
+        QCOMPARE(line(f.get(), "Text6")->text(), QStringLiteral("1.5"));
+        QCOMPARE(combo(f.get(), "Combo1")->currentIndex(), 2);
+        // なし: the fee box is disabled but shows its value.
+        QVERIFY(!line(f.get(), "Text5")->isEnabled());
+        QCOMPARE(line(f.get(), "Text5")->text(), QStringLiteral("3000"));
+        QVERIFY(line(f.get(), "Text8")->isEnabled());
+    }
+
+    void saveWithoutCodeIsRefused_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("blanks") << QStringLiteral("   ");
+    }
+    void saveWithoutCodeIsRefused() {
+        QFETCH(QString, typed);
+        auto f = openAdd();
+        const BukkenRecord before = State().PropertyList[3];
+        retype(line(f.get(), "Text4"), QStringLiteral(" 60000 "));
+        retype(line(f.get(), "Text17"), typed);
+        click(f.get(), "Command3D3");
+        QCOMPARE(m_messages.texts(), QStringList{QStringLiteral("物件コードが未入力です")});
+        QCOMPARE(m_messages.seen[0].buttons, mimosa::app::Buttons::Ok);
+        QCOMPARE(m_messages.seen[0].title, QStringLiteral("ミモザカード"));
+        QVERIFY(f->isVisible());
+        QVERIFY(State().PropertyList[3] == before);
+        QCOMPARE(State().CurrentIndex, 3);
+        QCOMPARE(QApplication::focusWidget(), line(f.get(), "Text17"));
+        // The other boxes already show their normalised values.
+        QCOMPARE(line(f.get(), "Text4")->text(), QStringLiteral("60000"));
+        QCOMPARE(line(f.get(), "Text17")->text(), QString());
+    }
+
+    void saveWritesTheSlotAndCloses() {
+        auto f = openAdd();
+        State().PropertyList[3].Reserved = 5; // stale slot contents
+        retype(line(f.get(), "Text17"), QStringLiteral(" k7 "));
+        click(f.get(), "Command3D3");
+        QVERIFY(m_messages.seen.empty());
+        QCOMPARE(f->result(), int(QDialog::Accepted));
+        QCOMPARE(State().CurrentIndex, 3);
+        BukkenRecord expected = State().settings.DefaultRecord;
+        expected.Code = "K7    ";
+        QVERIFY(State().PropertyList[3] == expected); // Reserved 0 included
+    }
+
+    void editSaveKeepsReserved() {
+        auto f = openEdit();
+        retype(line(f.get(), "Text2"), QStringLiteral("305"));
+        click(f.get(), "Command3D3");
+        BukkenRecord expected = otherRecord();
+        expected.RoomNo = "305";
+        QVERIFY(State().PropertyList[1] == expected);
+    }
+
+    void typedLowerCaseBecomesUpper() {
+        auto f = openAdd();
+        retype(line(f.get(), "Text3"), QString());
+        QTest::keyClicks(line(f.get(), "Text3"), "2ldk");
+        QCOMPARE(line(f.get(), "Text3")->text(), QStringLiteral("2LDK"));
+        QTest::keyClicks(line(f.get(), "Text17"), "a1b2");
+        QCOMPARE(line(f.get(), "Text17")->text(), QStringLiteral("A1B2"));
+        // Another box keeps what is typed.
+        retype(line(f.get(), "Text2"), QStringLiteral("b"));
+        QCOMPARE(line(f.get(), "Text2")->text(), QStringLiteral("b"));
+        // Pasted text is not converted.
+        retype(line(f.get(), "Text17"), QString());
+        paste(line(f.get(), "Text17"), QStringLiteral("ab1"));
+        QCOMPARE(line(f.get(), "Text17")->text(), QStringLiteral("ab1"));
+        retype(line(f.get(), "Text3"), QString());
+        paste(line(f.get(), "Text3"), QStringLiteral("1ldk"));
+        QCOMPARE(line(f.get(), "Text3")->text(), QStringLiteral("1ldk"));
+    }
+
+    void enterIsRefusedPastTheLineLimit_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("breaks");
+        QTest::newRow("address") << "Text12" << 1;
+        QTest::newRow("remarks") << "Text13" << 3;
+        QTest::newRow("facilities") << "Text14" << 5;
+    }
+    void enterIsRefusedPastTheLineLimit() {
+        QFETCH(QString, box);
+        QFETCH(int, breaks);
+        auto f = openAdd();
+        auto* t = text(f.get(), box.toLatin1().constData());
+        retype(t, QString());
+        for (int i = 0; i < 8; ++i) {
+            QTest::keyClicks(t, "ab");
+            QTest::keyClick(t, Qt::Key_Return);
+        }
+        QCOMPARE(int(t->toPlainText().count(u'\n')), breaks);
+        QCOMPARE(crCount(t->bytes()), breaks);
+        // Every line break is CR LF in the record.
+        QVERIFY(t->bytes().find("\r\n") != std::string::npos);
+    }
+
+    void numbersAreNormalised_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<double>("stored");
+        QTest::newRow("rent with blanks") << "Text4"
+                                          << " 50000 "
+                                          << "50000" << 50000.0;
+        QTest::newRow("rent with comma") << "Text4"
+                                         << "50,000"
+                                         << "50" << 50.0;
+        QTest::newRow("rent abc") << "Text4"
+                                  << "abc"
+                                  << "0" << 0.0;
+        QTest::newRow("rent -5") << "Text4"
+                                 << "-5"
+                                 << "-5" << -5.0;
+        QTest::newRow("rent half to even") << "Text4"
+                                           << "2.5"
+                                           << "2.5" << 2.0;
+        QTest::newRow("rent exponent") << "Text4"
+                                       << "2e3"
+                                       << "2000" << 2000.0;
+        QTest::newRow("rent empty") << "Text4"
+                                    << ""
+                                    << "0" << 0.0;
+        QTest::newRow("deposit 1") << "Text6"
+                                   << "1"
+                                   << "1" << 1.0;
+        QTest::newRow("deposit .") << "Text6"
+                                   << "."
+                                   << "0" << 0.0;
+        QTest::newRow("key money 9") << "Text7"
+                                     << "9"
+                                     << "9" << 9.0;
+        QTest::newRow("fee 1.5") << "Text5"
+                                 << "1.5"
+                                 << "1.5" << 2.0;
+        QTest::newRow("parking x1") << "Text8"
+                                    << "x1"
+                                    << "0" << 0.0;
+        QTest::newRow("walk empty") << "Text11"
+                                    << ""
+                                    << "0" << 0.0;
+        QTest::newRow("walk 07") << "Text11"
+                                 << "07"
+                                 << "7" << 7.0;
+        QTest::newRow("bus empty") << "Text16"
+                                   << ""
+                                   << "0" << 0.0;
+        QTest::newRow("bus -1") << "Text16"
+                                << "-1"
+                                << "-1" << -1.0;
+    }
+    void numbersAreNormalised() {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(double, stored);
+        auto f = openAdd();
+        auto* b = line(f.get(), box.toLatin1().constData());
+        retype(b, typed);
+        QCOMPARE(b->text(), typed);
+        const BukkenRecord r = previewed(f.get());
+        QCOMPARE(b->text(), shown);
+        const std::map<QString, double> field = {
+            {"Text4", r.Rent},       {"Text6", r.DepositMonths}, {"Text7", r.KeyMoneyMonths},
+            {"Text5", r.FeeAmount},  {"Text8", r.ParkingFee},    {"Text11", r.WalkMinutes},
+            {"Text16", r.BusMinutes}};
+        QCOMPARE(field.at(box), stored);
+        QVERIFY(m_messages.seen.empty());
+    }
+
+    void numbersBeyondTheirFieldAreRefused_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("typed"); // else set as a stored text would be
+        QTest::addColumn<QString>("message");
+        QTest::newRow("rent 1e20") << "Text4"
+                                   << "1e20" << true << "家賃の値が範囲外です";
+        QTest::newRow("rent -3e9") << "Text4"
+                                   << "-3e9" << true << "家賃の値が範囲外です";
+        QTest::newRow("fee 9e99") << "Text5"
+                                  << "9e99" << true << "他費用の金額の値が範囲外です";
+        QTest::newRow("parking 1e10") << "Text8"
+                                      << "1e10" << true << "駐車場の料金の値が範囲外です";
+        QTest::newRow("walk 99999") << "Text11"
+                                    << "99999" << false << "徒歩の分数の値が範囲外です";
+        QTest::newRow("bus 32767.5") << "Text16"
+                                     << "32767.5" << false << "バスの分数の値が範囲外です";
+        QTest::newRow("deposit 1e39") << "Text6"
+                                      << "1e39" << false << "敷金の値が範囲外です";
+        QTest::newRow("key money 1e999") << "Text7"
+                                         << "1e999" << false << "礼金の値が範囲外です";
+    }
+    void numbersBeyondTheirFieldAreRefused() {
+        QFETCH(QString, box);
+        QFETCH(QString, value);
+        QFETCH(bool, typed);
+        QFETCH(QString, message);
+        auto f = openAdd();
+        const BukkenRecord before = State().PropertyList[3];
+        auto* b = line(f.get(), box.toLatin1().constData());
+        if (typed)
+            retype(b, value);
+        else
+            b->setBytes(value.toStdString());
+        retype(line(f.get(), "Text17"), QStringLiteral("X1"));
+        for (const char* button : {"Command1", "Command2", "Command3D3"}) {
+            m_messages.seen.clear();
+            click(f.get(), button);
+            QCOMPARE(m_messages.texts(), QStringList{message});
+            QCOMPARE(QApplication::focusWidget(), b);
+        }
+        QVERIFY(m_composer.calls.empty());
+        QVERIFY(f->isVisible());
+        QVERIFY(State().PropertyList[3] == before);
+        // ﾃﾞﾌｫﾙﾄ登録 refuses it too and leaves the default alone.
+        const BukkenRecord defaultBefore = State().settings.DefaultRecord;
+        m_messages.seen.clear();
+        m_messages.answers = {mimosa::app::Answer::Yes};
+        click(f.get(), "Command3D2");
+        QCOMPARE(m_messages.texts().size(), 2);
+        QCOMPARE(m_messages.texts()[1], message);
+        QVERIFY(State().settings.DefaultRecord == defaultBefore);
+    }
+
+    void largestValuesThatFitAreStored() {
+        auto f = openAdd();
+        retype(line(f.get(), "Text4"), QStringLiteral("2.1e9"));
+        retype(line(f.get(), "Text5"), QStringLiteral("-2e9"));
+        const BukkenRecord r = previewed(f.get());
+        QVERIFY(m_messages.seen.empty());
+        QCOMPARE(r.Rent, 2100000000);
+        QCOMPARE(r.FeeAmount, -2000000000);
+        QCOMPARE(line(f.get(), "Text4")->text(), QStringLiteral("2100000000"));
+    }
+
+    void addressIsWrappedAtTwentyBytes_data() {
+        QTest::addColumn<int>("chars");
+        QTest::addColumn<QStringList>("lines");
+        const QString ten = QString(10, QChar(u'区'));
+        QTest::newRow("15") << 15 << QStringList{ten, QString(5, QChar(u'区'))};
+        QTest::newRow("21") << 21 << QStringList{ten, ten, QStringLiteral("区")};
+    }
+    void addressIsWrappedAtTwentyBytes() {
+        QFETCH(int, chars);
+        QFETCH(QStringList, lines);
+        auto f = openAdd();
+        auto* a = text(f.get(), "Text12");
+        retype(a, QString());
+        commitIme(a, QString(chars, QChar(u'区')));
+        QCOMPARE(a->toPlainText(), QString(chars, QChar(u'区')));
+        const BukkenRecord r = previewed(f.get());
+        QCOMPARE(a->toPlainText(), lines.join(u'\n'));
+        QStringList sjLines;
+        std::string expected;
+        for (const QString& l : lines)
+            expected += (expected.empty() ? "" : "\r\n") + mimosa::model::cp932::fromQString(l);
+        QCOMPARE(r.Address, expected);
+        // The text now holds a line break: Enter is refused.
+        a->setFocus();
+        a->moveCursor(QTextCursor::End);
+        QTest::keyClick(a, Qt::Key_Return);
+        QCOMPARE(a->toPlainText(), lines.join(u'\n'));
+        // Wrapping again changes nothing.
+        QVERIFY(previewed(f.get()).Address == expected);
+    }
+
+    void recallDefaultKeepsTheCode() {
+        auto f = openEdit();
+        retype(line(f.get(), "Text1"), QStringLiteral("変更"));
+        m_messages.answers = {mimosa::app::Answer::No};
+        click(f.get(), "Command3D1");
+        QCOMPARE(m_messages.texts(), QStringList{QStringLiteral("デフォルトを呼び出します")});
+        QCOMPARE(m_messages.seen[0].buttons, mimosa::app::Buttons::YesNo);
+        QCOMPARE(m_messages.seen[0].defaultButton, mimosa::app::Answer::Yes);
+        QCOMPARE(line(f.get(), "Text1")->text(), QStringLiteral("変更"));
+
+        m_messages.answers = {mimosa::app::Answer::Yes};
+        click(f.get(), "Command3D1");
+        QCOMPARE(line(f.get(), "Text17")->text(), QStringLiteral("A1B2  "));
+        QCOMPARE(line(f.get(), "Text1")->text(), QStringLiteral("サンプルマンション"));
+        click(f.get(), "Command3D3");
+        BukkenRecord expected = State().settings.DefaultRecord;
+        expected.Code = "A1B2  ";
+        expected.Reserved = 7; // the slot's own
+        QVERIFY(State().PropertyList[1] == expected);
+    }
+
+    void registerDefaultAsksWithNoAsDefault() {
+        auto f = openAdd();
+        const BukkenRecord before = State().settings.DefaultRecord;
+        retype(line(f.get(), "Text1"), QStringLiteral("新しい物件"));
+        m_messages.answers = {mimosa::app::Answer::No};
+        click(f.get(), "Command3D2");
+        QCOMPARE(m_messages.texts(),
+                 QStringList{QStringLiteral("現在の入力値をデフォルトとして登録します")});
+        QCOMPARE(m_messages.seen[0].defaultButton, mimosa::app::Answer::No);
+        QVERIFY(State().settings.DefaultRecord == before);
+        // No validation ran either.
+        retype(line(f.get(), "Text4"), QStringLiteral(" 1 "));
+        m_messages.answers = {mimosa::app::Answer::No};
+        click(f.get(), "Command3D2");
+        QCOMPARE(line(f.get(), "Text4")->text(), QStringLiteral(" 1 "));
+    }
+
+    void registeredDefaultOutlivesCancel() {
+        {
+            auto f = openAdd();
+            retype(line(f.get(), "Text1"), QStringLiteral("新しい物件"));
+            retype(line(f.get(), "Text4"), QStringLiteral(" 61000"));
+            retype(line(f.get(), "Text17"), QStringLiteral("q9"));
+            m_messages.answers = {mimosa::app::Answer::Yes};
+            click(f.get(), "Command3D2");
+            QCOMPARE(State().settings.DefaultRecord.BuildingName, sj("新しい物件"));
+            QCOMPARE(State().settings.DefaultRecord.Rent, 61000);
+            QCOMPARE(State().settings.DefaultRecord.Code, std::string("Q9    "));
+            QCOMPARE(line(f.get(), "Text4")->text(), QStringLiteral("61000"));
+            click(f.get(), "Command3");
+            QCOMPARE(State().CurrentIndex, -1);
+        }
+        auto f = openAdd();
+        QCOMPARE(line(f.get(), "Text1")->text(), QStringLiteral("新しい物件"));
+        QCOMPARE(line(f.get(), "Text4")->text(), QStringLiteral("61000"));
+        QCOMPARE(line(f.get(), "Text17")->text(), QString());
+    }
+
+    void cancelChangesNothing_data() {
+        QTest::addColumn<int>("how");
+        QTest::newRow("ｷｬﾝｾﾙ") << 0;
+        QTest::newRow("close box") << 1;
+        QTest::newRow("Esc") << 2;
+    }
+    void cancelChangesNothing() {
+        QFETCH(int, how);
+        auto f = openEdit();
+        const auto listBefore = State().PropertyList;
+        const auto defaultBefore = State().settings.DefaultRecord;
+        retype(line(f.get(), "Text1"), QStringLiteral("変更"));
+        retype(line(f.get(), "Text4"), QStringLiteral("1"));
+        if (how == 0)
+            click(f.get(), "Command3");
+        else if (how == 1)
+            QVERIFY(f->close());
+        else
+            QTest::keyClick(line(f.get(), "Text4"), Qt::Key_Escape);
+        QVERIFY(!f->isVisible());
+        QCOMPARE(State().CurrentIndex, -1);
+        QCOMPARE(f->result(), int(QDialog::Rejected));
+        QVERIFY(State().PropertyList == listBefore);
+        QVERIFY(State().settings.DefaultRecord == defaultBefore);
+        QVERIFY(m_messages.seen.empty());
+    }
+
+    void noneDisablesTheFeeBoxButKeepsItsValue() {
+        auto f = openAdd();
+        auto* fee = line(f.get(), "Text5");
+        auto* kind = combo(f.get(), "Combo2");
+        kind->setFocus();
+        QTest::keyClick(kind, Qt::Key_Up); // 共益費 → なし
+        QCOMPARE(kind->currentIndex(), 0);
+        QVERIFY(!fee->isEnabled());
+        QCOMPARE(fee->text(), QStringLiteral("2000"));
+        QTest::keyClick(kind, Qt::Key_Down);
+        QVERIFY(fee->isEnabled());
+        QTest::keyClick(kind, Qt::Key_Up);
+        auto* parking = combo(f.get(), "Combo3");
+        parking->setFocus();
+        QTest::keyClick(parking, Qt::Key_Up);
+        QVERIFY(!line(f.get(), "Text8")->isEnabled());
+        retype(line(f.get(), "Text17"), QStringLiteral("N1"));
+        click(f.get(), "Command3D3");
+        const BukkenRecord& r = State().PropertyList[3];
+        QCOMPARE(r.FeeKind, std::int16_t(0));
+        QCOMPARE(r.FeeAmount, 2000);
+        QCOMPARE(r.ParkingKind, std::int16_t(0));
+        QCOMPARE(r.ParkingFee, 8000);
+    }
+
+    void printAsksFirst() {
+        auto f = openAdd();
+        retype(line(f.get(), "Text4"), QStringLiteral(" 7 "));
+        m_messages.answers = {mimosa::app::Answer::No};
+        click(f.get(), "Command2");
+        QCOMPARE(m_messages.texts(), QStringList{QStringLiteral("印刷を開始します")});
+        QCOMPARE(m_messages.seen[0].defaultButton, mimosa::app::Answer::Yes);
+        QVERIFY(m_composer.calls.empty());
+        QCOMPARE(line(f.get(), "Text4")->text(), QStringLiteral("7")); // normalised anyway
+
+        m_messages.answers = {mimosa::app::Answer::Yes};
+        click(f.get(), "Command2");
+        QCOMPARE(m_composer.calls.size(), std::size_t(1));
+        QCOMPARE(m_composer.calls[0].mode, std::int16_t(0));
+        QCOMPARE(m_composer.calls[0].record.Rent, 7);
+        QCOMPARE(m_composer.calls[0].record.Code, std::string("      ")); // empty code is fine
+        QVERIFY(f->isVisible());
+        QCOMPARE(State().RecordCount, std::int16_t(3));
+    }
+
+    void previewShowsWithoutSaving() {
+        auto f = openEdit();
+        const auto listBefore = State().PropertyList;
+        retype(line(f.get(), "Text1"), QStringLiteral("  見本  "));
+        const BukkenRecord r = previewed(f.get());
+        QCOMPARE(m_composer.calls.back().mode, std::int16_t(1));
+        QCOMPARE(r.BuildingName, sj("見本"));
+        QCOMPARE(r.Reserved, std::int16_t(0)); // a fresh record, not the slot
+        QVERIFY(State().PropertyList == listBefore);
+        QVERIFY(f->isVisible());
+        QVERIFY(m_messages.seen.empty());
+    }
+
+    void sampleTextsSurviveUnchanged() {
+        // CR CR LF in the facilities and remarks: untouched, and after an edit
+        // elsewhere in the box.
+        auto f = openAdd();
+        const BukkenRecord& d = State().settings.DefaultRecord;
+        BukkenRecord r = previewed(f.get());
+        QCOMPARE(r.Facilities, d.Facilities);
+        QCOMPARE(r.Remarks, d.Remarks);
+        auto* fac = text(f.get(), "Text14");
+        fac->setFocus();
+        fac->moveCursor(QTextCursor::Start);
+        QTest::keyClicks(fac, "X");
+        r = previewed(f.get());
+        QCOMPARE(r.Facilities, "X" + d.Facilities);
+        QCOMPARE(r.Facilities.find("\r\r\n"), sj("X鉄筋コンクリート\r\n４階建").size());
+        // A lone CR counts as a line break for the Enter limit, as it is a CR.
+        QCOMPARE(fac->toPlainText().count(u'\n'), 3);
+        fac->moveCursor(QTextCursor::End);
+        QTest::keyClick(fac, Qt::Key_Return);
+        QTest::keyClick(fac, Qt::Key_Return);
+        QCOMPARE(crCount(fac->bytes()), 5);
+    }
+
+    void bytesThatAreNotCp932SurviveAnUntouchedBox() {
+        BukkenRecord odd = otherRecord();
+        odd.BuildingName = "\x85\x40" + sj("荘"); // 0x85 row: no character
+        odd.Address = sj("港区") + "\xA0\xFD\r\n1";
+        odd.RoomNo = "\x81"; // a lead byte alone
+        for (const std::string* t : {&odd.BuildingName, &odd.Address, &odd.RoomNo}) {
+            bool valid = true;
+            mimosa::model::cp932::toUtf8(*t, &valid);
+            QVERIFY(!valid);
+        }
+        auto f = openEdit(odd);
+        click(f.get(), "Command3D3");
+        QVERIFY(State().PropertyList[1] == odd);
+    }
+
+    void byteLimitsCountFullWidthAsTwo() {
+        auto f = openAdd();
+        auto* name = line(f.get(), "Text1");
+        retype(name, QString());
+        commitIme(name, QString(20, QChar(u'あ'))); // 40 bytes into 30
+        QCOMPARE(name->text(), QString(15, QChar(u'あ')));
+        commitIme(name, QStringLiteral("い"));
+        QCOMPARE(name->text(), QString(15, QChar(u'あ')));
+        auto* station = line(f.get(), "Text10"); // 8 bytes
+        retype(station, QStringLiteral("a"));
+        paste(station, QStringLiteral("鶴ヶ峰駅"));
+        QCOMPARE(station->text(), QStringLiteral("a鶴ヶ峰")); // 7; 駅 would need 9
+        typeText(station, QStringLiteral("bc"));
+        QCOMPARE(station->text(), QStringLiteral("a鶴ヶ峰b"));
+        // Typing over a selection counts without the selection.
+        station->setSelection(1, 3);
+        commitIme(station, QStringLiteral("二俣川"));
+        QCOMPARE(station->text(), QStringLiteral("a二俣川b"));
+        auto* code = line(f.get(), "Text17");
+        QTest::keyClicks(code, "abcdefgh");
+        QCOMPARE(code->text(), QStringLiteral("ABCDEF"));
+        auto* address = text(f.get(), "Text12"); // 42 bytes, a break counts 2
+        retype(address, QString());
+        paste(address,
+              QString(10, QChar(u'町')) + QStringLiteral("\r\n") + QString(20, QChar(u'村')));
+        QCOMPARE(address->toPlainText(),
+                 QString(10, QChar(u'町')) + u'\n' + QString(10, QChar(u'村')));
+        QCOMPARE(address->bytes().size(), std::size_t(42));
+        typeText(address, QStringLiteral("x"));
+        commitIme(address, QStringLiteral("y"));
+        QCOMPARE(address->bytes().size(), std::size_t(42));
+    }
+
+    void unmappableCharactersBecomeQuestionMarks() {
+        auto f = openAdd();
+        auto* name = line(f.get(), "Text1");
+        retype(name, QString());
+        commitIme(name, QStringLiteral("한①") + QString::fromUtf8("\xF0\x9F\x98\x80"));
+        QCOMPARE(name->text(), QStringLiteral("？①？"));
+        auto* remarks = text(f.get(), "Text13");
+        retype(remarks, QString());
+        paste(remarks, QStringLiteral("ü"));
+        QCOMPARE(remarks->toPlainText(), QStringLiteral("？"));
+        const BukkenRecord r = previewed(f.get());
+        QCOMPARE(r.BuildingName, sj("？①？"));
+        QCOMPARE(r.Remarks, sj("？"));
+    }
+
+    void doubleQuoteBecomesFullWidth() {
+        auto f = openAdd();
+        auto* name = line(f.get(), "Text1");
+        retype(name, QStringLiteral("a\"b"));
+        QCOMPARE(name->text(), QStringLiteral("a”b"));
+        auto* fac = text(f.get(), "Text14");
+        retype(fac, QString());
+        paste(fac, QStringLiteral("\"x\""));
+        QCOMPARE(fac->toPlainText(), QStringLiteral("”x”"));
+        // The code box takes single-byte characters only: " is refused.
+        auto* code = line(f.get(), "Text17");
+        typeText(code, QStringLiteral("a\"b"));
+        QCOMPARE(code->text(), QStringLiteral("AB"));
+        const BukkenRecord r = previewed(f.get());
+        QCOMPARE(r.BuildingName, sj("a”b"));
+        QVERIFY(r.Facilities.find('"') == std::string::npos);
+    }
+
+    void codeBoxTakesPrintableAsciiOnly() {
+        auto f = openAdd();
+        auto* code = line(f.get(), "Text17");
+        paste(code, QStringLiteral("Ａ1あ\tｶ-~"));
+        QCOMPARE(code->text(), QStringLiteral("1-~"));
+        commitIme(code, QStringLiteral("漢"));
+        QCOMPARE(code->text(), QStringLiteral("1-~"));
+        QVERIFY(!code->testAttribute(Qt::WA_InputMethodEnabled));
+        QVERIFY(line(f.get(), "Text1")->testAttribute(Qt::WA_InputMethodEnabled));
+    }
+
+    void singleLineBoxesSelectAllOnFocus() {
+        auto f = openAdd();
+        auto* rent = line(f.get(), "Text4");
+        line(f.get(), "Text3")->setFocus();
+        QTest::keyClick(line(f.get(), "Text3"), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), rent);
+        QCOMPARE(rent->selectedText(), QStringLiteral("50000"));
+        QTest::keyClicks(rent, "7");
+        QCOMPARE(rent->text(), QStringLiteral("7"));
+        // A click that gives the focus selects too, once the press is handled.
+        auto* name = line(f.get(), "Text1");
+        QTest::mouseClick(name, Qt::LeftButton, {}, QPoint(5, 5));
+        QCoreApplication::processEvents();
+        QCOMPARE(name->selectedText(), QStringLiteral("サンプルマンション"));
+        // Programmatic focus as well; the multi-line boxes do not select.
+        auto* walk = line(f.get(), "Text11");
+        walk->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(walk->selectedText(), QStringLiteral("5"));
+        auto* fac = text(f.get(), "Text14");
+        fac->setFocus(Qt::TabFocusReason);
+        QVERIFY(!fac->textCursor().hasSelection());
+    }
+
+    void tabOrderFollowsTheFields() {
+        auto f = openAdd();
+        const QStringList expected = {
+            "Text17",     "Combo1",   "Text1",    "Text2",    "Text3",     "Text4",  "Text6",
+            "Text7",      "Combo2",   "Text5",    "Combo3",   "Text8",     "Text9",  "Text10",
+            "Text15",     "Text16",   "Text11",   "Text12",   "Text14",    "Text13", "Command3D1",
+            "Command3D2", "Command1", "Command2", "Command3", "Command3D3"};
+        QStringList seen;
+        QWidget* w = line(f.get(), "Text17");
+        for (int i = 0; i < expected.size(); ++i) {
+            seen << w->objectName();
+            do
+                w = w->nextInFocusChain();
+            while (w->objectName().isEmpty() || w->focusPolicy() == Qt::NoFocus);
+        }
+        QCOMPARE(seen, expected);
+    }
+
+    void enterInASingleLineBoxPressesNoButton() {
+        auto f = openAdd();
+        retype(line(f.get(), "Text17"), QStringLiteral("E1"));
+        QTest::keyClick(line(f.get(), "Text17"), Qt::Key_Return);
+        QTest::keyClick(line(f.get(), "Text4"), Qt::Key_Enter);
+        QVERIFY(f->isVisible());
+        QVERIFY(m_messages.seen.empty());
+        QVERIFY(m_composer.calls.empty());
+        QCOMPARE(State().CurrentIndex, 3);
+    }
+};
+
+QTEST_MAIN(TestItemInput)
+#include "tst_ItemInput.moc"

@@ -1,0 +1,242 @@
+// The "外部出力" and "HTML作成" runs against a fake list window.
+#include "app/MessageBox.h"
+#include "list/ExportFile.h"
+#include "list/MarkedRun.h"
+#include "model/AppState.h"
+#include "model/Cp932.h"
+#include "model/Cp932Qt.h"
+#include "model/PropertyFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace mimosa;
+
+namespace {
+
+std::string sj(const char* utf8) {
+    return model::cp932::fromUtf8(utf8);
+}
+
+class FakeHost : public list::MarkedRunHost {
+public:
+    std::vector<int> marked;
+    QStringList progress;
+    int begins = 0;
+    int ends = 0;
+    bool inProgress = false;
+    bool progressOutsideRun = false;
+
+    int markedCount() const override { return static_cast<int>(marked.size()); }
+    std::vector<int> markedSlotsInListOrder() const override { return marked; }
+    void beginProgress() override {
+        ++begins;
+        inProgress = true;
+    }
+    void showProgress(const QString& text) override {
+        progressOutsideRun |= !inProgress;
+        progress << text;
+    }
+    void endProgress() override {
+        ++ends;
+        inProgress = false;
+    }
+};
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList entries(const QString& dir) {
+    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+} // namespace
+
+class ExportRunsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QList<app::MessageRecord> m_boxes;
+    QList<app::Answer> m_answers; // answers to Yes/No boxes, in turn; Yes when none left
+    FakeHost m_host;
+
+    QString folder() const { return m_dir->path() + "/"; }
+
+    // Five properties in slots 0..4; the list shows them by code.
+    void fillList() {
+        const char* codes[] = {"C003  ", "A001  ", "E005  ", "B002  ", "D004  "};
+        auto& st = model::State();
+        for (int i = 0; i < 5; ++i) {
+            model::BukkenRecord r = model::SampleRecord();
+            r.Code = codes[i];
+            r.RoomNo = std::to_string(201 + i);
+            r.BuildingName = sj("ハイツ") + std::to_string(i);
+            st.PropertyList[static_cast<std::size_t>(i)] = r;
+        }
+        st.RecordCount = 5;
+    }
+
+private slots:
+    void init() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        model::ResetState();
+        auto& s = model::State().settings;
+        s.ExportPath = folder().toStdString();
+        s.CompanyName = sj("ＬＵＰＩＮＯ不動産");
+        s.ContactMailAddress = "info@lupino.example.jp";
+        fillList();
+        m_host = FakeHost{};
+        m_host.marked = {1, 3, 4}; // A001, B002, D004
+        m_boxes.clear();
+        m_answers.clear();
+        app::SetMessageResponder([this](const app::MessageRecord& box) {
+            m_boxes << box;
+            if (box.buttons == app::Buttons::Ok)
+                return app::Answer::Ok;
+            return m_answers.isEmpty() ? app::Answer::Yes : m_answers.takeFirst();
+        });
+    }
+    void cleanup() {
+        app::SetMessageResponder({});
+        m_dir.reset();
+    }
+
+    void exportWithoutMarksRefuses() {
+        m_host.marked.clear();
+        list::ExportMarkedFile(m_host);
+        QCOMPARE(m_boxes.size(), 1);
+        QCOMPARE(m_boxes[0].text, QStringLiteral("出力対象が未設定です"));
+        QCOMPARE(m_boxes[0].buttons, app::Buttons::Ok);
+        QCOMPARE(m_host.begins, 0);
+        QVERIFY(entries(folder()).isEmpty());
+    }
+
+    void exportAsksWithTheFullPathAndNoWritesNothing() {
+        m_answers << app::Answer::No;
+        list::ExportMarkedFile(m_host);
+        const QString name =
+            folder() + QString::fromStdString(list::DateStamp(list::Today())) + ".d00";
+        QCOMPARE(m_boxes.size(), 1);
+        QCOMPARE(m_boxes[0].text, name + "\r\r\nというファイル名で外部出力します");
+        QCOMPARE(m_boxes[0].buttons, app::Buttons::YesNo);
+        QCOMPARE(m_boxes[0].defaultButton, app::Answer::Yes);
+        QCOMPARE(m_host.begins, 0);
+        QVERIFY(entries(folder()).isEmpty());
+    }
+
+    void exportWritesTheMarkedRecordsWithProgress() {
+        const QString stamp = QString::fromStdString(list::DateStamp(list::Today()));
+        QFile(folder() + stamp + ".d00").open(QIODevice::WriteOnly);
+        list::ExportMarkedFile(m_host);
+        QCOMPARE(m_boxes.size(), 1); // the question only
+        QVERIFY(m_boxes[0].text.startsWith(folder() + stamp + ".d01\r\r\n"));
+
+        const auto& st = model::State();
+        QStringList expected;
+        for (int n = 0; n < 3; ++n)
+            expected << list::ProgressText(list::OutputTitle, n + 1, 3,
+                                           st.PropertyList[static_cast<std::size_t>(
+                                               m_host.marked[static_cast<std::size_t>(n)])]);
+        QCOMPARE(m_host.progress, expected);
+        QVERIFY(m_host.progress[0].startsWith(QStringLiteral("《出力中》1/3件\r\r\nA001  \r\n")));
+        QCOMPARE(m_host.begins, 1);
+        QCOMPARE(m_host.ends, 1);
+        QVERIFY(!m_host.progressOutsideRun);
+
+        const QByteArray bytes = readAll(folder() + stamp + ".d01");
+        std::vector<model::BukkenRecord> loaded(10);
+        QCOMPARE(model::ParsePropertyData(bytes.toStdString(), loaded, {}), 3);
+        QVERIFY(loaded[0] == st.PropertyList[1]);
+        QVERIFY(loaded[1] == st.PropertyList[3]);
+        QVERIFY(loaded[2] == st.PropertyList[4]);
+        QCOMPARE(entries(folder()), QStringList({stamp + ".d00", stamp + ".d01"}));
+    }
+
+    void exportThatCannotCreateItsFileSaysSoAndNamesTheFolder() {
+        const QString missing = folder() + "missing/";
+        model::State().settings.ExportPath = missing.toStdString();
+        list::ExportMarkedFile(m_host);
+        QCOMPARE(m_boxes.size(), 2);
+        QCOMPARE(m_boxes[1].text, QStringLiteral("外部出力に失敗しました\r\n") + missing);
+        QCOMPARE(m_host.begins, m_host.ends);
+        QVERIFY(!m_host.inProgress);
+        QVERIFY(entries(folder()).isEmpty());
+    }
+
+    void htmlWithoutMarksRefuses() {
+        m_host.marked.clear();
+        list::WriteHtmlPages(m_host);
+        QCOMPARE(m_boxes.size(), 1);
+        QCOMPARE(m_boxes[0].text, QStringLiteral("出力対象が未設定です"));
+        QVERIFY(entries(folder()).isEmpty());
+    }
+
+    void htmlWithoutMailAddressRefuses() {
+        model::State().settings.ContactMailAddress.clear();
+        list::WriteHtmlPages(m_host);
+        QCOMPARE(m_boxes.size(), 1);
+        QCOMPARE(m_boxes[0].text, QStringLiteral("メールアドレスが未設定です"));
+        QCOMPARE(m_boxes[0].buttons, app::Buttons::Ok);
+        QCOMPARE(m_host.begins, 0);
+        QVERIFY(entries(folder()).isEmpty());
+    }
+
+    void htmlAsksAndNoWritesNothing() {
+        m_answers << app::Answer::No;
+        list::WriteHtmlPages(m_host);
+        QCOMPARE(m_boxes.size(), 1);
+        QCOMPARE(m_boxes[0].text, folder() + QStringLiteral("\r\nにＨＴＭＬ文を作成します"));
+        QCOMPARE(m_boxes[0].defaultButton, app::Answer::Yes);
+        QCOMPARE(m_host.begins, 0);
+        QVERIFY(entries(folder()).isEmpty());
+    }
+
+    void htmlWritesOnePagePerMarkedProperty() {
+        list::WriteHtmlPages(m_host);
+        QCOMPARE(m_boxes.size(), 1); // the question only
+        QCOMPARE(entries(folder()), QStringList({"A001.htm", "B002.htm", "D004.htm"}));
+        QCOMPARE(m_host.progress.size(), 3);
+        QVERIFY(m_host.progress[2].startsWith(QStringLiteral("《出力中》3/3件\r\r\nD004  ")));
+        QCOMPARE(m_host.ends, 1);
+        const QByteArray page = readAll(folder() + "B002.htm");
+        QVERIFY(page.contains("<TD>B002-204</TD></TR>\r\n"));
+        QVERIFY(page.contains("mailto:info@lupino.example.jp"));
+    }
+
+    void htmlSkipsUnsafeCodesAndNamesThemAtTheEnd() {
+        auto& list = model::State().PropertyList;
+        list[1].Code = "../x  ";
+        list[3].Code = "a/b   ";
+        QDir().mkpath(folder() + "out/a");
+        model::State().settings.ExportPath = (folder() + "out/").toStdString();
+        list::WriteHtmlPages(m_host);
+        QCOMPARE(entries(folder()), QStringList({"out"}));
+        QCOMPARE(entries(folder() + "out"), QStringList({"D004.htm", "a"}));
+        QVERIFY(entries(folder() + "out/a").isEmpty());
+        QCOMPARE(m_host.progress.size(), 3);
+        QCOMPARE(m_boxes.size(), 2);
+        const QString closing = m_boxes[1].text;
+        QVERIFY2(closing.contains(QStringLiteral("「../x」")), qPrintable(closing));
+        QVERIFY2(closing.contains(QStringLiteral("「a/b」")), qPrintable(closing));
+        QVERIFY(!closing.contains("D004"));
+    }
+
+    void htmlReportsPagesThatCannotBeWritten() {
+        model::State().settings.ExportPath = (folder() + "missing/").toStdString();
+        list::WriteHtmlPages(m_host);
+        QCOMPARE(m_boxes.size(), 2);
+        const QString closing = m_boxes[1].text;
+        for (const char* code : {"A001", "B002", "D004"})
+            QVERIFY2(closing.contains(QString("「%1」").arg(code)), qPrintable(closing));
+        QVERIFY(closing.contains(folder() + "missing/"));
+        QVERIFY(entries(folder()).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(ExportRunsTest)
+#include "ExportRunsTest.moc"
