@@ -50,7 +50,12 @@ private slots:
         QDir(m_export.path()).removeRecursively();
         QDir().mkpath(m_export.path());
         m_messages.clear();
-        card::CurrentPrinter().setOutputFormat(QPrinter::PdfFormat);
+        // Run once with PDF output chosen, and once with no printer at all
+        // (CUPS_SERVER naming no spooler).
+        if (qEnvironmentVariableIsSet("MIMOSA_EXPECT_NO_PRINTER"))
+            QVERIFY(!card::PrinterAvailable());
+        else
+            card::CurrentPrinter().setOutputFormat(QPrinter::PdfFormat);
     }
 
     void singleCardIsOneFileAndOneNotice() {
