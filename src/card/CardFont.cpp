@@ -3,59 +3,15 @@
 #include "app/FontService.h"
 #include "model/Cp932Qt.h"
 
-#include <QHash>
-
 namespace mimosa::card {
-
-namespace {
-
-QString installedTwin(const QString& face) {
-    struct Twin {
-        const char* designed;
-        const char* japanese;
-        const char* latin;
-    };
-    static const Twin twins[] = {
-        {"ＭＳ 明朝", "IPA明朝", "IPAMincho"},
-        {"ＭＳ Ｐ明朝", "IPAP明朝", "IPAPMincho"},
-        {"MS Mincho", "IPA明朝", "IPAMincho"},
-        {"ＭＳ ゴシック", "IPAゴシック", "IPAGothic"},
-        {"ＭＳ Ｐゴシック", "IPAPゴシック", "IPAPGothic"},
-        {"MS Gothic", "IPAゴシック", "IPAGothic"},
-    };
-    for (const Twin& t : twins) {
-        if (face.compare(QString::fromUtf8(t.designed), Qt::CaseInsensitive) != 0)
-            continue;
-        for (const char* name : {t.japanese, t.latin}) {
-            const QString resolved = app::ResolveFace(QString::fromUtf8(name));
-            if (!resolved.isEmpty())
-                return resolved;
-        }
-        return QString::fromUtf8(t.japanese);
-    }
-    return QString();
-}
-
-} // namespace
 
 QString CardFace(std::string_view cp932Face) {
     return model::cp932::toQString(cp932Face);
 }
 
 QFont CardQFont(const PrintFont& f) {
-    // A card asks for the same few faces again and again.
-    static QHash<QString, QString> faces;
-    auto it = faces.find(f.face);
-    if (it == faces.end()) {
-        QString face = f.face;
-        if (!app::FaceInstalled(face)) {
-            const QString twin = installedTwin(face);
-            if (!twin.isEmpty())
-                face = twin;
-        }
-        it = faces.insert(f.face, face);
-    }
-    return app::MakeFont(*it, f.pointSize, f.bold, f.italic);
+    // The font service falls back from ＭＳ faces to their IPA twins.
+    return app::MakeFont(f.face, f.pointSize, f.bold, f.italic);
 }
 
 QString Printable(const QString& line) {
