@@ -65,6 +65,8 @@ private slots:
         QCOMPARE(m_messages.size(), 1);
         QVERIFY(m_messages[0].contains(QStringLiteral("PDF")));
         QVERIFY(m_messages[0].contains(file));
+        QCOMPARE(m_messages[0].startsWith(QStringLiteral("プリンタがないため")),
+                 !card::PrinterAvailable());
 
         // The page holds the card at the paper's corner.
         QProcess p;
