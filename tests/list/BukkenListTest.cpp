@@ -1,6 +1,7 @@
 #include "ListTestSupport.h"
 
 #include "app/Twips.h"
+#include "common/ReadOnlyFolder.h"
 #include "list/BukkenList.h"
 #include "list/ListModel.h"
 #include "list/ListWindowHost.h"
@@ -522,6 +523,41 @@ private slots:
             QCOMPARE(w.lines().data(w.lines().index(0), list::ListModel::SlotRole).toInt(), 4);
         });
         QCOMPARE(m_boxes->unexpected, 0);
+    }
+
+    void closeThatCannotSaveKeepsTheWindowLoaded() {
+        m_app->writeDataFile(fiveProperties());
+        const std::string before = m_app->readDataFile();
+        list::LoadListWindow();
+        BukkenList* first = nullptr;
+        {
+            std::string folder = model::State().AppPath;
+            folder.pop_back();
+            testsupport::ReadOnlyFolder readOnly(folder);
+            if (!readOnly.active())
+                QSKIP("this file system cannot refuse writes");
+            runShown([&](BukkenList& w) {
+                first = &w;
+                selectRow(w, 0);
+                m_boxes->answer(app::Answer::Yes);
+                click(w, "Command3D3");
+                w.close();
+            });
+        }
+        QVERIFY(first);
+        QCOMPARE(m_boxes->seen.back().text.section(QLatin1Char('\r'), 0, 0),
+                 QStringLiteral("物件データを保存できませんでした"));
+        QCOMPARE(m_app->readDataFile(), before);
+        // Nothing was reloaded: the deletion is still there, and the next
+        // close saves it.
+        runShown([&](BukkenList& w) {
+            QCOMPARE(&w, first);
+            QCOMPARE(codes(w), QStringLiteral("B2,C3,D4,E5"));
+            w.close();
+        });
+        std::vector<model::BukkenRecord> expected = fiveProperties();
+        expected.erase(expected.begin() + 1);
+        QCOMPARE(m_app->readDataFile(), model::SerializePropertyData(expected, 4));
     }
 
     void batchPrintsTheMarkedCardsInListOrder() {
