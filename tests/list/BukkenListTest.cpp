@@ -1,11 +1,13 @@
 #include "ListTestSupport.h"
 
 #include "app/Twips.h"
+#include "card/PrintDeviceFactory.h"
+#include "card/RecordingDevice.h"
+#include "card/RecordingPrinter.h"
 #include "common/ReadOnlyFolder.h"
 #include "list/BukkenList.h"
 #include "list/ListModel.h"
 #include "list/ListWindowHost.h"
-#include "list/PrintMarked.h"
 #include "model/Cp932Qt.h"
 
 #include <QApplication>
@@ -566,36 +568,43 @@ private slots:
         pressRow(w, 0, 10); // A1
         pressRow(w, 2, 10); // C3
         auto* panel = w.findChild<QLabel*>(QStringLiteral("Panel3D1"));
+        // Every card's job on a recording device; what the window shows is
+        // noted as each job is asked for.
         struct Seen {
-            std::string code;
             QString panelText;
             bool panelShown, windowEnabled, hourglass;
         };
-        std::vector<Seen> cards;
-        m_boxes->answer(app::Answer::Yes);
-        list::PrintMarked(w, [&](std::int16_t mode, const model::BukkenRecord& r) {
-            if (mode != 0)
-                QTest::qFail("batch cards print without a preview", __FILE__, __LINE__);
+        std::vector<Seen> seen;
+        std::deque<card::RecordedJob> jobs;
+        card::SetPrintDeviceFactory([&](const card::PrintJobInfo& info) {
             const QCursor* c = QApplication::overrideCursor();
-            cards.push_back({r.Code, panel->text(), panel->isVisible(), w.isEnabled(),
-                             c && c->shape() == Qt::WaitCursor});
-            return std::int16_t(0);
+            seen.push_back({panel->text(), panel->isVisible(), w.isEnabled(),
+                            c && c->shape() == Qt::WaitCursor});
+            jobs.emplace_back().code = info.code;
+            return std::make_unique<card::RecordingDevice>(jobs.back(), card::RecordingOptions{});
         });
+        m_boxes->answer(app::Answer::Yes);
+        click(w, "Command3D10"); // 一括印刷
+        card::SetPrintDeviceFactory({});
+
         QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("一括印刷を開始します")});
         QCOMPARE(m_boxes->seen[0].defaultButton, app::Answer::Yes);
-        QCOMPARE(cards.size(), std::size_t(3));
+        QCOMPARE(jobs.size(), std::size_t(3));
         const char* expectedCodes[] = {"A1    ", "C3    ", "E5    "};
+        const char* expectedNames[] = {"ハイツ青葉", "コーポ緑", "メゾン桜"};
         const char* expectedText[] = {
             "《印刷中》1/3件\n\nA1    \nハイツ青葉\n201",
             "《印刷中》2/3件\n\nC3    \nコーポ緑\n103",
             "《印刷中》3/3件\n\nE5    \nメゾン桜\n5",
         };
         for (int i = 0; i < 3; ++i) {
-            QCOMPARE(cards[i].code, std::string(expectedCodes[i]));
-            QCOMPARE(cards[i].panelText, QString::fromUtf8(expectedText[i]));
-            QVERIFY(cards[i].panelShown);
-            QVERIFY(!cards[i].windowEnabled);
-            QVERIFY(cards[i].hourglass);
+            QCOMPARE(jobs[i].code, std::string(expectedCodes[i]));
+            QVERIFY(jobs[i].started && jobs[i].ended);
+            QVERIFY2(jobs[i].findText(QString::fromUtf8(expectedNames[i])), expectedNames[i]);
+            QCOMPARE(seen[i].panelText, QString::fromUtf8(expectedText[i]));
+            QVERIFY(seen[i].panelShown);
+            QVERIFY(!seen[i].windowEnabled);
+            QVERIFY(seen[i].hourglass);
         }
         QVERIFY(panel->isHidden());
         QVERIFY(w.isEnabled());
@@ -607,16 +616,29 @@ private slots:
     void batchAnsweredNoPrintsNothing() {
         BukkenList& w = open(fiveProperties());
         pressRow(w, 1, 10);
-        int printed = 0;
+        card::RecordingPrinter printer;
         m_boxes->answer(app::Answer::No);
-        list::PrintMarked(w, [&](std::int16_t, const model::BukkenRecord&) {
-            ++printed;
-            return std::int16_t(0);
-        });
-        QCOMPARE(printed, 0);
+        click(w, "Command3D10");
+        QCOMPARE(printer.jobs().size(), std::size_t(0));
         QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("一括印刷を開始します")});
         QVERIFY(w.findChild<QLabel*>(QStringLiteral("Panel3D1"))->isHidden());
+        QVERIFY(w.isEnabled());
         QCOMPARE(marks(w), QStringLiteral(".*..."));
+    }
+
+    void refusedCardsAreToldOnceAfterTheRun() {
+        BukkenList& w = open(fiveProperties());
+        click(w, "Command3D7"); // 全選択
+        card::RecordingOptions refusing;
+        refusing.failEnd = true;
+        card::RecordingPrinter printer(refusing);
+        m_boxes->answer(app::Answer::Yes);
+        click(w, "Command3D10");
+        QCOMPARE(printer.jobs().size(), std::size_t(5));
+        // The question, then one report for the five refused jobs.
+        QCOMPARE(m_boxes->seen.size(), std::size_t(2));
+        QVERIFY(m_boxes->seen[1].text.startsWith(QStringLiteral("印刷に失敗しました")));
+        QVERIFY(w.isEnabled());
     }
 
     void batchWithoutMarksSaysSo() {
