@@ -641,6 +641,28 @@ private slots:
         QVERIFY(w.isEnabled());
     }
 
+    void exportButtonsRunOverTheMarkedLines() {
+        BukkenList& w = open(fiveProperties());
+        click(w, "Command3D5"); // 外部出力
+        click(w, "Command3D6"); // HTML作成
+        QCOMPARE(m_boxes->texts(), (QStringList{QStringLiteral("出力対象が未設定です"),
+                                                QStringLiteral("出力対象が未設定です")}));
+
+        QTemporaryDir out;
+        model::State().settings.ExportPath = model::WithTrailingSlash(out.path().toStdString());
+        pressRow(w, 3, 10); // D4, slot 4
+        m_boxes->answer(app::Answer::Yes);
+        click(w, "Command3D5");
+        const QStringList files = QDir(out.path()).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QFile exported(out.filePath(files.first()));
+        QVERIFY(exported.open(QIODevice::ReadOnly));
+        const std::vector<model::BukkenRecord> d4{fiveProperties()[4]};
+        QCOMPARE(exported.readAll().toStdString(), model::SerializePropertyData(d4, 1));
+        QVERIFY(w.isEnabled());
+        QVERIFY(w.findChild<QLabel*>(QStringLiteral("Panel3D1"))->isHidden());
+    }
+
     void batchWithoutMarksSaysSo() {
         BukkenList& w = open(fiveProperties());
         click(w, "Command3D10"); // 一括印刷
