@@ -16,6 +16,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
@@ -173,6 +174,8 @@ private slots:
         BukkenList& w = open({});
         QCOMPARE(w.windowTitle(), QStringLiteral("物件一覧"));
         QCOMPARE(w.size(), QSize(app::Tw(4815), app::Tw(5655)));
+        const QPoint off = w.frameGeometry().center() - w.screen()->geometry().center();
+        QVERIFY2(off.manhattanLength() < 40, "the window is centred on its screen");
 
         struct Control {
             const char* name;
