@@ -429,6 +429,19 @@ private slots:
         QCOMPARE(w.selectedLine(), 4);
     }
 
+    void aSelectionOnceMadeStays() {
+        BukkenList& w = open(fiveProperties());
+        selectRow(w, 2);
+        QListView* list = listOf(w);
+        const QRect r = list->visualRect(w.lines().index(2));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, r.center());
+        QCOMPARE(w.selectedLine(), 2);
+        QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+        QCOMPARE(w.selectedLine(), 2);
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(w.selectedLine(), 3);
+    }
+
     void markButtons() {
         BukkenList& w = open(fiveProperties());
         pressRow(w, 0, 10);
