@@ -61,6 +61,23 @@ std::string FormatFloat(float v, bool leadingZero) {
         v = v > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
     if (v == 0.0f)
         return "0";
+    // Whole and half values (months, scales) are the common case; their
+    // shortest form is plain.
+    if (std::fabs(v) < 100000.0f && v * 2.0f == std::trunc(v * 2.0f)) {
+        char buf[16];
+        char* p = buf;
+        if (v < 0)
+            *p++ = '-';
+        const float a = std::fabs(v);
+        const auto whole = static_cast<std::int32_t>(a);
+        if (whole != 0 || leadingZero || a == static_cast<float>(whole))
+            p = std::to_chars(p, buf + sizeof buf, whole).ptr;
+        if (a != static_cast<float>(whole)) {
+            *p++ = '.';
+            *p++ = '5';
+        }
+        return std::string(buf, p);
+    }
     // to_chars does not follow the C locale the toolkit sets from the
     // environment, so a decimal comma never reaches a file. The shortest
     // digits that read back as the same float, when they are at most seven.

@@ -157,3 +157,23 @@ TEST(FormatFloat, StableFromOneSaveToTheNext) {
 
 } // namespace
 } // namespace mimosa::model
+
+namespace mimosa::model {
+namespace {
+
+TEST(FormatFloat, WholeAndHalfValuesAsTheGeneralForm) {
+    for (int k = -4000; k <= 4000; ++k) {
+        const float v = static_cast<float>(k) / 2.0f;
+        char buf[32];
+        auto r = std::to_chars(buf, buf + sizeof buf, v);
+        std::string expected(buf, r.ptr);
+        if (expected == "-0")
+            expected = "0";
+        EXPECT_EQ(FormatFloat(v), expected);
+    }
+    EXPECT_EQ(FormatFloat(99999.5f), "99999.5");
+    EXPECT_EQ(FormatFloat(-0.5f, false), "-.5");
+}
+
+} // namespace
+} // namespace mimosa::model
