@@ -12,6 +12,7 @@ packages=(
   xvfb xauth imagemagick sox
   qt6-translations-l10n
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
+  libcups2-dev
   chromium
 )
 

@@ -38,17 +38,17 @@ struct FontCatalog {
         }
 
         QSet<QString> shown;
-        if (FcConfig* config = FcInitLoadConfigAndFonts()) {
+        // The configuration Qt itself has loaded.
+        if (FcInit()) {
             FcPattern* pattern = FcPatternCreate();
             FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, nullptr);
-            if (FcFontSet* set = FcFontList(config, pattern, objects)) {
+            if (FcFontSet* set = FcFontList(nullptr, pattern, objects)) {
                 for (int i = 0; i < set->nfont; ++i)
                     addFont(set->fonts[i], qtKnown, shown);
                 FcFontSetDestroy(set);
             }
             FcObjectSetDestroy(objects);
             FcPatternDestroy(pattern);
-            FcConfigDestroy(config);
         }
         // Fonts Qt knows that fontconfig did not report (application fonts).
         for (auto it = qtKnown.cbegin(); it != qtKnown.cend(); ++it) {

@@ -10,6 +10,7 @@
 #include "model/Cp932Qt.h"
 #include "settings/SettingsDialogHost.h"
 
+#include <QDialogButtonBox>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -131,6 +132,10 @@ void MainWindow::onPrinterSetup() {
     dialog.setObjectName(QStringLiteral("CMDialog1"));
     dialog.setWindowTitle(QStringLiteral("プリンタの設定"));
     dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+    // The dialog only chooses the printer here; its "Print" would promise a job.
+    if (auto* box = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = box->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("OK"));
     InstallHelpKey(&dialog);
     dialog.exec(); // accepted or not, the printer keeps what the dialog set
 }

@@ -99,7 +99,12 @@ void ShowHelp() {
 }
 
 void InstallHelpKey(QWidget* window) {
+    // Two F1 shortcuts in one window would cancel each other out.
+    const QString name = QStringLiteral("HelpKey");
+    if (window->findChild<QShortcut*>(name, Qt::FindDirectChildrenOnly))
+        return;
     auto* key = new QShortcut(QKeySequence(Qt::Key_F1), window);
+    key->setObjectName(name);
     key->setContext(Qt::WindowShortcut);
     QObject::connect(key, &QShortcut::activated, window, [] { OpenHelpWindow(); });
 }

@@ -1,8 +1,25 @@
 #include "card/ComposeCard.h"
 
+#include "app/Services.h"
+#include "card/CardComposition.h"
+#include "card/PrintCard.h"
+#include "card/PrintImageWindow.h"
+#include "model/AppState.h"
+
+#include <QApplication>
+
 namespace mimosa::card {
 
-std::int16_t ComposeCard(std::int16_t, const model::BukkenRecord&) {
+std::int16_t ComposeCard(std::int16_t mode, const model::BukkenRecord& record) {
+    const model::AppState& st = model::State();
+    const PrintImage surface = ComposeSurface(record, st.settings, st.AppPath);
+    if (mode == 0) {
+        PrintCard(surface);
+        return 0;
+    }
+    PrintImageWindow window(surface, QApplication::activeWindow());
+    app::CenterWindow(&window);
+    window.exec();
     return 0;
 }
 

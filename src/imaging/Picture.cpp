@@ -1,29 +1,84 @@
 #include "imaging/Picture.h"
 
+#include "imaging/WmfPainter.h"
+#include "imaging/WmfParser.h"
+
+#include <QFile>
 #include <QPainter>
+#include <QSaveFile>
+
+#include <cstring>
 
 namespace mimosa::imaging {
 
 namespace {
+
+// Larger files are not pictures anyone would put behind a card.
+constexpr qint64 MaxPictureBytes = qint64(256) << 20;
+
 class BitmapPicture final : public Picture {
 public:
     explicit BitmapPicture(QImage image) : m_image(std::move(image)) {}
     bool isMetafile() const override { return false; }
     void draw(QPainter& painter, const QRectF& target) const override {
         painter.save();
-        painter.setClipRect(target);
+        painter.setClipRect(target, Qt::IntersectClip);
         painter.drawImage(target.topLeft(), m_image);
+        painter.restore();
+    }
+    void drawStretched(QPainter& painter, const QRectF& target) const override {
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.drawImage(target, m_image);
         painter.restore();
     }
 
 private:
     QImage m_image;
 };
+
+class MetafilePicture final : public Picture {
+public:
+    explicit MetafilePicture(wmf::File file) : m_file(std::move(file)) {}
+    bool isMetafile() const override { return true; }
+    void draw(QPainter& painter, const QRectF& target) const override {
+        WmfPainter::Play(m_file, painter, target);
+    }
+    void drawStretched(QPainter& painter, const QRectF& target) const override {
+        WmfPainter::Play(m_file, painter, target);
+    }
+
+private:
+    wmf::File m_file;
+};
+
+void PutLe16(QByteArray& b, int at, quint16 v) {
+    b[at] = char(v & 0xFF);
+    b[at + 1] = char(v >> 8);
+}
+void PutLe32(QByteArray& b, int at, quint32 v) {
+    PutLe16(b, at, quint16(v & 0xFFFF));
+    PutLe16(b, at + 2, quint16(v >> 16));
+}
+
 } // namespace
 
 std::shared_ptr<const Picture> Picture::Load(const std::string& path) {
-    QImage image(QString::fromStdString(path));
-    if (image.isNull())
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxPictureBytes)
+        return nullptr;
+    const QByteArray bytes = file.readAll();
+    file.close();
+    std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                       std::size_t(bytes.size()));
+    if (wmf::LooksLikeMetafile(span)) {
+        std::optional<wmf::File> wmf = wmf::Parse(span);
+        if (!wmf || !wmf::Frame(*wmf))
+            return nullptr;
+        return std::make_shared<MetafilePicture>(std::move(*wmf));
+    }
+    QImage image;
+    if (!image.loadFromData(bytes))
         return nullptr;
     return std::make_shared<BitmapPicture>(std::move(image));
 }
@@ -31,7 +86,7 @@ std::shared_ptr<const Picture> Picture::Load(const std::string& path) {
 QImage RenderBackground(const Picture* picture, QSize pixels) {
     QImage image(pixels, QImage::Format_RGB32);
     image.fill(Qt::white);
-    if (picture) {
+    if (picture && !pixels.isEmpty()) {
         QPainter p(&image);
         picture->draw(p, QRectF(QPointF(0, 0), QSizeF(pixels)));
     }
@@ -39,12 +94,58 @@ QImage RenderBackground(const Picture* picture, QSize pixels) {
 }
 
 QImage RenderStretched(const Picture* picture, QSize pixels) {
-    // First version: bitmaps are drawn at their own size.
-    return RenderBackground(picture, pixels);
+    QImage image(pixels, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    if (picture && !pixels.isEmpty()) {
+        QPainter p(&image);
+        picture->drawStretched(p, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    }
+    return image;
 }
 
 bool WriteBmp(const QImage& image, const std::string& path) {
-    return image.convertToFormat(QImage::Format_RGB888).save(QString::fromStdString(path), "BMP");
+    if (image.isNull())
+        return false;
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    const int w = rgb.width(), h = rgb.height();
+    const int rowBytes = ((w * 3) + 3) & ~3;
+    const quint32 pixelBytes = quint32(rowBytes) * quint32(h);
+    const int headerBytes = 14 + 40;
+    QByteArray out(headerBytes + int(pixelBytes), '\0');
+    // BITMAPFILEHEADER
+    out[0] = 'B';
+    out[1] = 'M';
+    PutLe32(out, 2, quint32(headerBytes) + pixelBytes);
+    PutLe32(out, 10, headerBytes);
+    // BITMAPINFOHEADER: 24 bits, no compression, rows bottom-up
+    PutLe32(out, 14, 40);
+    PutLe32(out, 18, quint32(w));
+    PutLe32(out, 22, quint32(h));
+    PutLe16(out, 26, 1);
+    PutLe16(out, 28, 24);
+    PutLe32(out, 30, 0);
+    PutLe32(out, 34, pixelBytes);
+    const quint32 ppm = quint32(image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() : 3780);
+    PutLe32(out, 38, ppm);
+    PutLe32(out, 42, quint32(image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() : 3780));
+    char* bits = out.data() + headerBytes;
+    for (int y = 0; y < h; ++y) {
+        const uchar* src = rgb.constScanLine(y);
+        char* dst = bits + std::size_t(h - 1 - y) * std::size_t(rowBytes);
+        for (int x = 0; x < w; ++x) {
+            dst[x * 3] = char(src[x * 3 + 2]);
+            dst[x * 3 + 1] = char(src[x * 3 + 1]);
+            dst[x * 3 + 2] = char(src[x * 3]);
+        }
+    }
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(out) != out.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 } // namespace mimosa::imaging

@@ -21,6 +21,8 @@ public:
     // Draws into target (a metafile fills it; a bitmap keeps its pixel size
     // at target's top-left, clipped to target).
     virtual void draw(QPainter& painter, const QRectF& target) const = 0;
+    // Draws the picture stretched to fill target, whatever its kind.
+    virtual void drawStretched(QPainter& painter, const QRectF& target) const = 0;
 };
 
 // The drawing area's background: a white image of the given pixel size with
@@ -31,7 +33,8 @@ QImage RenderBackground(const Picture* picture, QSize pixels);
 // settings dialog's preview area).
 QImage RenderStretched(const Picture* picture, QSize pixels);
 
-// Writes a Windows bitmap file (24-bit); false when it cannot be written.
+// Writes a Windows bitmap file (24-bit, bottom-up rows); false when it cannot
+// be written. The file is replaced only once the new one is complete.
 bool WriteBmp(const QImage& image, const std::string& path);
 
 } // namespace mimosa::imaging

@@ -59,7 +59,7 @@ QString displayLines(QString text) {
 
 } // namespace
 
-BukkenList::BukkenList(QWidget* parent) : QDialog(parent) {
+BukkenList::BukkenList(QWidget* parent) : QDialog(parent), m_entryForm(entry::OpenItemInput) {
     buildWindow();
     app::CenterWindow(this);
     app::InstallHelpKey(this);
@@ -76,6 +76,9 @@ void BukkenList::buildWindow() {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, LightGrey);
     pal.setColor(QPalette::Button, LightGrey);
+    // Disabled captions stay readable on the grey.
+    for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        pal.setColor(QPalette::Disabled, role, QColor(128, 128, 128));
     setPalette(pal);
     setAutoFillBackground(true);
 
@@ -254,7 +257,7 @@ void BukkenList::addProperty() {
         return;
     }
     st.CurrentIndex = st.RecordCount;
-    entry::OpenItemInput(this);
+    m_entryForm(this);
     if (st.CurrentIndex < 0 || st.CurrentIndex >= model::MaxRecords)
         return;
     ++st.RecordCount;
@@ -271,7 +274,7 @@ void BukkenList::editSelected() {
         return;
     model::AppState& st = model::State();
     st.CurrentIndex = m_model->lines().slot(row);
-    entry::OpenItemInput(this);
+    m_entryForm(this);
     if (st.CurrentIndex < 0 || st.CurrentIndex >= model::MaxRecords)
         return;
     m_model->unmarkLine(row);

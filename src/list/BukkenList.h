@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -31,6 +33,10 @@ public:
     const ListModel& lines() const { return *m_model; }
     int selectedLine() const;
 
+    // The entry form that add and edit open (entry::OpenItemInput unless set).
+    using EntryForm = std::function<void(QWidget* parent)>;
+    void setEntryForm(EntryForm open) { m_entryForm = std::move(open); }
+
     // The operations behind the buttons, for the window and its tests.
     void addProperty();
     void editSelected();
@@ -53,6 +59,7 @@ private:
     void setEditEnabled(bool on);
     void onListPressed(Qt::MouseButton button, Qt::MouseButtons buttons, QPoint pos, bool onLine);
 
+    EntryForm m_entryForm;
     ListModel* m_model = nullptr;
     ListBox* m_list = nullptr;
     QWidget* m_buttonPanel = nullptr;

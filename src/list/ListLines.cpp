@@ -82,63 +82,75 @@ bool LineLess(std::string_view a, std::string_view b) {
     return keyLess(sortKey(a), sortKey(b));
 }
 
-namespace {
-std::vector<ListLines::Line>::const_iterator upperBound(const std::vector<ListLines::Line>& lines,
-                                                        std::string_view key) {
-    return std::upper_bound(
-        lines.begin(), lines.end(), key,
-        [](std::string_view k, const ListLines::Line& l) { return keyLess(k, l.key); });
+int ListLines::positionOfKey(std::string_view key) const {
+    auto at = std::upper_bound(m_order.begin(), m_order.end(), key,
+                               [this](std::string_view k, int entry) {
+                                   return keyLess(k, m_pool[static_cast<std::size_t>(entry)].key);
+                               });
+    return static_cast<int>(at - m_order.begin());
 }
-} // namespace
 
 int ListLines::insertPosition(std::string_view text) const {
-    return static_cast<int>(upperBound(m_lines, sortKey(text)) - m_lines.begin());
+    return positionOfKey(sortKey(text));
 }
 
 int ListLines::add(std::string text, int slot) {
-    Line line{std::move(text), {}, slot};
-    line.key = sortKey(line.text);
-    auto at = upperBound(m_lines, line.key);
-    if (lastChar(line.text) == MarkOn)
+    Line entry{std::move(text), {}, slot};
+    entry.key = sortKey(entry.text);
+    const int at = positionOfKey(entry.key);
+    if (lastChar(entry.text) == MarkOn)
         ++m_markedCount;
-    at = m_lines.insert(at, std::move(line));
-    return static_cast<int>(at - m_lines.begin());
+    int index;
+    if (m_free.empty()) {
+        index = static_cast<int>(m_pool.size());
+        m_pool.push_back(std::move(entry));
+    } else {
+        index = m_free.back();
+        m_free.pop_back();
+        m_pool[static_cast<std::size_t>(index)] = std::move(entry);
+    }
+    m_order.insert(m_order.begin() + at, index);
+    return at;
 }
 
 void ListLines::remove(int i) {
     if (isMarked(i))
         --m_markedCount;
-    m_lines.erase(m_lines.begin() + i);
+    const auto at = m_order.begin() + i;
+    m_free.push_back(*at);
+    m_order.erase(at);
 }
 
 void ListLines::clear() {
-    m_lines.clear();
+    m_pool.clear();
+    m_free.clear();
+    m_order.clear();
     m_markedCount = 0;
 }
 
 bool ListLines::isMarked(int i) const {
-    return lastChar(m_lines[i].text) == MarkOn;
+    return lastChar(line(i).text) == MarkOn;
 }
 
-void ListLines::setMark(Line& line, std::string_view mark) {
-    line.text.resize(line.text.empty() ? 0 : lastCharStart(line.text));
-    line.text += mark;
+void ListLines::setMark(Line& l, std::string_view mark) {
+    l.text.resize(l.text.empty() ? 0 : lastCharStart(l.text));
+    l.text += mark;
 }
 
 bool ListLines::markLine(int i) {
-    Line& line = m_lines[i];
-    if (lastChar(line.text) != MarkOff)
+    Line& l = line(i);
+    if (lastChar(l.text) != MarkOff)
         return false;
-    setMark(line, MarkOn);
+    setMark(l, MarkOn);
     ++m_markedCount;
     return true;
 }
 
 bool ListLines::unmarkLine(int i) {
-    Line& line = m_lines[i];
-    if (lastChar(line.text) != MarkOn)
+    Line& l = line(i);
+    if (lastChar(l.text) != MarkOn)
         return false;
-    setMark(line, MarkOff);
+    setMark(l, MarkOff);
     --m_markedCount;
     return true;
 }
@@ -146,7 +158,7 @@ bool ListLines::unmarkLine(int i) {
 void ListLines::toggleMark(int i) {
     if (!markLine(i)) {
         const bool wasMarked = isMarked(i);
-        setMark(m_lines[i], MarkOff);
+        setMark(line(i), MarkOff);
         if (wasMarked)
             --m_markedCount;
     }
@@ -172,7 +184,7 @@ std::vector<int> ListLines::markedSlots() const {
     marked.reserve(static_cast<std::size_t>(m_markedCount));
     for (int i = 0; i < size(); ++i)
         if (isMarked(i))
-            marked.push_back(m_lines[i].slot);
+            marked.push_back(line(i).slot);
     return marked;
 }
 

@@ -37,9 +37,9 @@ public:
         int slot = -1;
     };
 
-    int size() const { return static_cast<int>(m_lines.size()); }
-    const std::string& text(int i) const { return m_lines[i].text; }
-    int slot(int i) const { return m_lines[i].slot; }
+    int size() const { return static_cast<int>(m_order.size()); }
+    const std::string& text(int i) const { return line(i).text; }
+    int slot(int i) const { return line(i).slot; }
 
     // Inserts the line at its sorted place (after equal lines) and returns
     // that position. The mark it carries is counted.
@@ -66,9 +66,20 @@ public:
     std::vector<int> markedSlots() const;
 
 private:
+    const Line& line(int i) const {
+        return m_pool[static_cast<std::size_t>(m_order[static_cast<std::size_t>(i)])];
+    }
+    Line& line(int i) {
+        return m_pool[static_cast<std::size_t>(m_order[static_cast<std::size_t>(i)])];
+    }
     void setMark(Line& line, std::string_view mark);
+    int positionOfKey(std::string_view key) const;
 
-    std::vector<Line> m_lines;
+    // Lines stay where they were stored; the list order is a vector of their
+    // indexes, so an insert moves small integers only.
+    std::vector<Line> m_pool;
+    std::vector<int> m_free; // pool entries of removed lines
+    std::vector<int> m_order;
     int m_markedCount = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/MessageBox.h"
 #include "card/ComposeCard.h"
+#include "card/PrintRun.h"
 #include "model/AppState.h"
 #include "model/Cp932Qt.h"
 
@@ -38,6 +39,9 @@ void PrintMarked(MarkedRunHost& host) {
         return;
     const int total = host.markedCount();
     const std::vector<int> marked = host.markedSlotsInListOrder();
+    // One run for the whole batch: cards kept as PDF files or refused by the
+    // spooler are told once, after the window is usable again.
+    card::PrintRun run;
     ProgressScope progress(host);
     int number = 0;
     for (int slot : marked) {

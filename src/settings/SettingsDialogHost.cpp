@@ -1,7 +1,12 @@
 #include "settings/SettingsDialogHost.h"
 
+#include "settings/Setting.h"
+
 namespace mimosa::settings {
 
-void ShowSettingDialog(QWidget*) {}
+void ShowSettingDialog(QWidget* parent) {
+    Setting dialog(parent);
+    dialog.exec();
+}
 
 } // namespace mimosa::settings

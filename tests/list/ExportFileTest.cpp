@@ -1,4 +1,5 @@
 #include "list/ExportFile.h"
+#include "common/ReadOnlyFolder.h"
 #include "model/Cp932.h"
 #include "model/ItemIO.h"
 #include "model/PropertyFile.h"
@@ -187,14 +188,14 @@ TEST(ExportMarked, FileThatCannotBeCreatedIsAFailureAndLeavesNothing) {
 }
 
 TEST(ExportMarked, ReadOnlyFolderIsAFailure) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
     TempDir dir;
     fs::create_directory(dir.path() / "ro");
-    fs::permissions(dir.path() / "ro", fs::perms::owner_read | fs::perms::owner_exec);
-    auto result = list::ExportMarked(dir.prefix() + "ro/20261231.d00", fiveProperties(), {0});
-    EXPECT_FALSE(result);
-    fs::permissions(dir.path() / "ro", fs::perms::owner_all);
+    {
+        testsupport::ReadOnlyFolder ro((dir.path() / "ro").string());
+        ASSERT_TRUE(ro.active());
+        auto result = list::ExportMarked(dir.prefix() + "ro/20261231.d00", fiveProperties(), {0});
+        EXPECT_FALSE(result);
+    }
     EXPECT_TRUE(listing(dir.path() / "ro").empty());
 }
 

@@ -224,3 +224,22 @@ TEST(ListLines, MarkIsTheLastCharacterNotTheLastTwoBytes) {
     EXPECT_EQ(lines.text(0), "X\x81\x81\x81\x45");
     EXPECT_EQ(lines.markedCount(), 0);
 }
+
+TEST(ListLines, LinesAddedAfterRemovalsKeepTheirOwnTextAndSlot) {
+    ListLines lines;
+    for (int slot = 0; slot < 6; ++slot)
+        lines.addRecord(record("M" + std::to_string(slot), "", ""), slot);
+    lines.markLine(4);
+    lines.remove(1); // M1
+    lines.remove(3); // M4, marked
+    EXPECT_EQ(lines.markedCount(), 0);
+    EXPECT_EQ(lines.addRecord(record("M10", "", ""), 10), 1);
+    EXPECT_EQ(lines.addRecord(record("A", "", ""), 11), 0);
+    std::vector<std::pair<std::string, int>> got;
+    for (int i = 0; i < lines.size(); ++i)
+        got.emplace_back(lines.text(i).substr(0, 3), lines.slot(i));
+    const std::vector<std::pair<std::string, int>> want = {{"A  ", 11}, {"M0 ", 0}, {"M10", 10},
+                                                           {"M2 ", 2},  {"M3 ", 3}, {"M5 ", 5}};
+    EXPECT_EQ(got, want);
+    EXPECT_FALSE(lines.isMarked(4));
+}

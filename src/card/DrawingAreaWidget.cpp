@@ -1,0 +1,36 @@
+#include "card/DrawingAreaWidget.h"
+
+#include "app/Twips.h"
+#include "card/CardLabel.h"
+#include "imaging/Picture.h"
+
+#include <QPainter>
+
+namespace mimosa::card {
+
+DrawingAreaWidget::DrawingAreaWidget(const PrintImage& surface, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Picture1"));
+    const DrawingArea& area = surface.picture1();
+    setGeometry(app::TwRect(0, 0, area.width, area.height));
+
+    // Rendered at the screen's device pixels so it stays sharp on scaled screens.
+    const qreal ratio = devicePixelRatioF();
+    std::shared_ptr<const imaging::Picture> picture;
+    if (!area.pictureFile.empty())
+        picture = imaging::Picture::Load(area.pictureFile);
+    m_background = imaging::RenderBackground(
+        picture.get(), QSize(qRound(width() * ratio), qRound(height() * ratio)));
+    m_background.setDevicePixelRatio(ratio);
+
+    // Later children lie on top: the first element is created last.
+    const auto& elements = surface.elements();
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it)
+        new CardLabel(*it, this);
+}
+
+void DrawingAreaWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawImage(QPointF(0, 0), m_background);
+}
+
+} // namespace mimosa::card

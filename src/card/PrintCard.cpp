@@ -1,0 +1,141 @@
+#include "card/PrintCard.h"
+
+#include "app/MessageBox.h"
+#include "card/PrintDeviceFactory.h"
+#include "card/PrintGeometry.h"
+#include "card/PrintRun.h"
+#include "imaging/ImgKit.h"
+#include "imaging/Picture.h"
+#include "model/AppState.h"
+#include "model/Cp932Qt.h"
+#include "model/NumberFormat.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+namespace mimosa::card {
+
+namespace {
+
+using model::RoundHalfEven;
+
+int whole(double v) {
+    return static_cast<int>(RoundHalfEven(v));
+}
+
+// The hourglass while the background goes out.
+class WaitCursor {
+public:
+    WaitCursor() : m_on(qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        if (m_on)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    ~WaitCursor() {
+        if (m_on)
+            QGuiApplication::restoreOverrideCursor();
+    }
+
+private:
+    bool m_on;
+};
+
+QColor toQColor(Rgb c) {
+    return QColor(c.r, c.g, c.b);
+}
+
+} // namespace
+
+void PrintCard(const PrintImage& surface) {
+    using imaging::ImgKitFileLoad;
+    using imaging::ImgKitMemFree;
+    const model::AppState& st = model::State();
+    const model::Settings& set = st.settings;
+    const DrawingArea& area = surface.picture1();
+    PrintRun run;
+
+    // The background at screen resolution, through a bitmap file.
+    const std::string tempPath = st.AppPath + "temp.bmp";
+    std::shared_ptr<const imaging::Picture> picture;
+    if (!area.pictureFile.empty())
+        picture = imaging::Picture::Load(area.pictureFile);
+    const QSize pixels(whole(area.width / 15.0), whole(area.height / 15.0));
+    const bool written =
+        imaging::WriteBmp(imaging::RenderBackground(picture.get(), pixels), tempPath);
+    picture.reset();
+    const imaging::ImgKitHandle image =
+        written ? ImgKitFileLoad(QString::fromStdString(tempPath)) : imaging::ImgKitHandle(0);
+    if (image == 0) {
+        app::ShowMessage(QStringLiteral("画像の一時保存に失敗しました"));
+        return;
+    }
+
+    std::unique_ptr<PrintDevice> device = CreatePrintDevice({surface.element("Label21").text});
+    const double scale = set.PrintScale;
+    const QSize printable = device->printableSize();
+    const auto rect = FitCardRect(
+        ComputeCardRect(area.width, area.height, scale, set.LeftMargin, set.TopMargin),
+        printable.width() * 254.0 / device->dpiX(), printable.height() * 254.0 / device->dpiY());
+    if (!rect) {
+        app::ShowMessage(QStringLiteral("印刷範囲をオーバーしました") +
+                         QString::fromLatin1(model::NewLine) +
+                         QStringLiteral("拡大率をもっと小さくして下さい"));
+        ImgKitMemFree(image);
+        return;
+    }
+
+    if (!imaging::ImgKitPrintStart(device.get())) {
+        PrintRun::NoteFailure(device->failureReason());
+        ImgKitMemFree(image);
+        return;
+    }
+
+    std::int16_t printed = 0;
+    {
+        WaitCursor wait;
+        printed = imaging::ImgKitPrint(nullptr, device.get(), image,
+                                       {rect->left, rect->top, rect->right, rect->bottom}, 0);
+    }
+    if (printed == 0)
+        app::ShowMessage(QStringLiteral("背景画像の印刷に失敗しました"));
+
+    const PrintOrigin origin =
+        MakePrintOrigin(device->dpiX(), device->dpiY(), set.LeftMargin, set.TopMargin);
+    const QString crlf = QString::fromLatin1(model::NewLine);
+    const auto& elements = surface.elements();
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        const CardElement& e = *it;
+        if (!e.visible)
+            continue;
+        QString s = model::cp932::toQString(e.text);
+        const int x = PrintX(origin, e.left, scale);
+        int y = PrintY(origin, e.top, scale);
+        device->setFont({model::cp932::toQString(e.face), e.fontSize * scale, e.bold, e.italic});
+        if (e.boxed()) {
+            const QSizeF size = device->textSize(s);
+            const int corner = CornerEllipse(scale);
+            device->drawRoundedRect(QRect(x, y, whole(size.width()), whole(size.height())), corner,
+                                    corner, 2, Qt::black, Qt::white);
+        }
+        device->setTextColor(toQColor(e.color));
+        for (;;) {
+            const qsizetype at = s.indexOf(crlf);
+            const QString part = at < 0 ? s : s.left(at);
+            if (!part.isEmpty())
+                device->drawText(QPoint(x, y), part);
+            y += whole(device->textSize(part).height());
+            if (at < 0)
+                break;
+            s.remove(0, at + 2);
+        }
+    }
+
+    if (imaging::ImgKitPrintEnd(device.get())) {
+        if (const QString file = device->outputFile(); !file.isEmpty())
+            PrintRun::NoteFile(file);
+    } else {
+        PrintRun::NoteFailure(device->failureReason());
+    }
+    ImgKitMemFree(image);
+}
+
+} // namespace mimosa::card

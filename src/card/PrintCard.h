@@ -1,0 +1,13 @@
+#pragma once
+// Puts one composed card on paper: the background as a bitmap scaled to the
+// card's size, then every visible text, last element first, magnified by
+// PrintScale and moved by the margins. One job of one page, on the device
+// CreatePrintDevice gives (see PrintDeviceFactory.h). Reports its own
+// failures; a print of its own run unless a PrintRun is open.
+#include "card/PrintImage.h"
+
+namespace mimosa::card {
+
+void PrintCard(const PrintImage& surface);
+
+} // namespace mimosa::card

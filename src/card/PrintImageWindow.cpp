@@ -1,0 +1,37 @@
+#include "card/PrintImageWindow.h"
+
+#include "app/Services.h"
+#include "app/Twips.h"
+#include "card/CardFont.h"
+#include "card/DrawingAreaWidget.h"
+
+#include <QPushButton>
+
+namespace mimosa::card {
+
+PrintImageWindow::PrintImageWindow(const PrintImage& surface, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("PrintImage"));
+    setWindowTitle(QStringLiteral("印刷イメージ"));
+    setModal(true);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    auto* area = new DrawingAreaWidget(surface, this);
+    // The whole drawing area shows: the client area is exactly its size.
+    setFixedSize(area->size());
+
+    m_back = new QPushButton(QStringLiteral("戻る"), this);
+    m_back->setObjectName(QStringLiteral("Command3D1"));
+    m_back->setGeometry(app::TwRect(0, 0, 855, 495));
+    m_back->setFont(CardQFont({QStringLiteral("ＭＳ ゴシック"), 13.5, false, false}));
+    QPalette pal = m_back->palette();
+    pal.setColor(QPalette::ButtonText, QColor(192, 0, 0));
+    m_back->setPalette(pal);
+    m_back->setAutoDefault(false);
+    m_back->raise();
+    connect(m_back, &QPushButton::clicked, this, &QDialog::accept);
+
+    app::CenterWindow(this);
+    app::InstallHelpKey(this);
+}
+
+} // namespace mimosa::card

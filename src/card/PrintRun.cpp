@@ -1,0 +1,83 @@
+#include "card/PrintRun.h"
+
+#include "app/MessageBox.h"
+#include "model/AppState.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+namespace mimosa::card {
+
+namespace {
+
+struct RunState {
+    int depth = 0;
+    QStringList files;
+    QStringList failures;
+    QSet<QString> names;
+};
+
+RunState& state() {
+    static RunState s;
+    return s;
+}
+
+const QString nl = QString::fromLatin1(model::NewLine);
+
+void tellUser(const RunState& s) {
+    if (!s.files.isEmpty()) {
+        QString text;
+        if (s.files.size() == 1)
+            text = QStringLiteral("プリンタがないため、カードをPDFファイルに保存しました") + nl +
+                   s.files.front();
+        else
+            text = QStringLiteral("プリンタがないため、%1枚のカードをPDFファイルに保存しました")
+                       .arg(s.files.size()) +
+                   nl + QFileInfo(s.files.front()).absolutePath();
+        app::ShowMessage(text);
+    }
+    if (!s.failures.isEmpty()) {
+        QString text = QStringLiteral("印刷に失敗しました") + nl + s.failures.front();
+        if (s.failures.size() > 1)
+            text += nl + QStringLiteral("（%1枚）").arg(s.failures.size());
+        app::ShowMessage(text, app::Buttons::Ok, app::Answer::Ok, app::Icon::Exclamation);
+    }
+}
+
+} // namespace
+
+PrintRun::PrintRun() {
+    ++state().depth;
+}
+
+PrintRun::~PrintRun() {
+    RunState& s = state();
+    if (--s.depth > 0)
+        return;
+    const RunState done = std::move(s);
+    s = RunState{};
+    tellUser(done);
+}
+
+void PrintRun::NoteFile(const QString& path) {
+    state().files.push_back(path);
+}
+
+void PrintRun::NoteFailure(const QString& reason) {
+    state().failures.push_back(reason);
+}
+
+QString PrintRun::ReserveFileName(const QString& folder, const QString& base) {
+    RunState& s = state();
+    QString name = base;
+    for (int n = 2; s.names.contains(name); ++n)
+        name = base + QStringLiteral("_%1").arg(n);
+    s.names.insert(name);
+    return folder + name + QStringLiteral(".pdf");
+}
+
+QStringList PrintRun::PendingFiles() {
+    return state().files;
+}
+
+} // namespace mimosa::card

@@ -1,0 +1,32 @@
+#pragma once
+// One print run: a single print from the entry form, or a whole batch. Cards
+// saved as PDF files (no printer) and jobs that failed are told to the user
+// once, when the outermost run ends. Runs nest: an inner run (each
+// ComposeCard in print mode opens one) adds to the outer one.
+//
+//     {
+//         card::PrintRun run;          // batch printing
+//         for (...) card::ComposeCard(0, record);
+//     }                                // one message, if any
+#include <QString>
+#include <QStringList>
+
+namespace mimosa::card {
+
+class PrintRun {
+public:
+    PrintRun();
+    ~PrintRun();
+    PrintRun(const PrintRun&) = delete;
+    PrintRun& operator=(const PrintRun&) = delete;
+
+    static void NoteFile(const QString& path);
+    static void NoteFailure(const QString& reason);
+    // folder + base + ".pdf", or base + "_2" … when this run already used it.
+    static QString ReserveFileName(const QString& folder, const QString& base);
+
+    // What the outermost run's end will tell (for tests).
+    static QStringList PendingFiles();
+};
+
+} // namespace mimosa::card

@@ -1,0 +1,26 @@
+#include "card/RecordingPrinter.h"
+
+#include "card/PrintDeviceFactory.h"
+
+namespace mimosa::card {
+
+RecordingPrinter::RecordingPrinter(RecordingOptions options) : m_options(options) {
+    SetPrintDeviceFactory([this](const PrintJobInfo& info) -> std::unique_ptr<PrintDevice> {
+        RecordedJob& job = m_jobs.emplace_back();
+        job.code = info.code;
+        return std::make_unique<RecordingDevice>(job, m_options);
+    });
+}
+
+RecordingPrinter::~RecordingPrinter() {
+    SetPrintDeviceFactory({});
+}
+
+int RecordingPrinter::pagesPrinted() const {
+    int n = 0;
+    for (const RecordedJob& j : m_jobs)
+        n += j.started && j.ended;
+    return n;
+}
+
+} // namespace mimosa::card

@@ -1,0 +1,36 @@
+#pragma once
+// For tests: while it lives, every card printed (ComposeCard mode 0, batch
+// printing) goes to a RecordingDevice and is kept here, one RecordedJob per
+// card, in print order.
+//
+//     card::RecordingPrinter printer;
+//     card::ComposeCard(0, record);
+//     ASSERT_EQ(printer.jobs().size(), 1u);
+//     EXPECT_NE(printer.jobs()[0].findText("50,000 "), nullptr);
+#include "card/RecordingDevice.h"
+
+#include <deque>
+
+namespace mimosa::card {
+
+class RecordingPrinter {
+public:
+    explicit RecordingPrinter(RecordingOptions options = {});
+    ~RecordingPrinter();
+    RecordingPrinter(const RecordingPrinter&) = delete;
+    RecordingPrinter& operator=(const RecordingPrinter&) = delete;
+
+    // Every device asked for, a job started or not (a refused card leaves a
+    // job that never started).
+    const std::deque<RecordedJob>& jobs() const { return m_jobs; }
+    // Jobs that were opened and completed: the pages on paper.
+    int pagesPrinted() const;
+    // Applies to devices created from now on.
+    RecordingOptions& options() { return m_options; }
+
+private:
+    RecordingOptions m_options;
+    std::deque<RecordedJob> m_jobs;
+};
+
+} // namespace mimosa::card

@@ -1,0 +1,75 @@
+#include "imaging/ImgKit.h"
+
+#include <QImageReader>
+
+#include <map>
+
+namespace mimosa::imaging {
+
+namespace {
+
+struct Store {
+    std::map<ImgKitHandle, QImage> images;
+    ImgKitHandle next = 1;
+};
+
+Store& store() {
+    static Store s;
+    return s;
+}
+
+ImgKitHandle freeHandle() {
+    Store& s = store();
+    for (int tries = 0; tries < 0x7FFF; ++tries) {
+        ImgKitHandle h = s.next;
+        s.next = s.next == 0x7FFF ? 1 : static_cast<ImgKitHandle>(s.next + 1);
+        if (!s.images.count(h))
+            return h;
+    }
+    return 0;
+}
+
+} // namespace
+
+ImgKitHandle ImgKitFileLoad(const QString& path, const QString&, const QString&) {
+    QImageReader reader(path, "BMP");
+    QImage image = reader.read();
+    if (image.isNull())
+        return 0;
+    ImgKitHandle h = freeHandle();
+    if (h != 0)
+        store().images.emplace(h, std::move(image));
+    return h;
+}
+
+std::int16_t ImgKitPrintStart(ImgKitTarget* dc, const QString&) {
+    return dc && dc->startJob() ? 1 : 0;
+}
+
+std::int16_t ImgKitPrint(QWidget*, ImgKitTarget* dc, ImgKitHandle image, const ImgKitRect& r,
+                         std::int16_t) {
+    auto it = store().images.find(image);
+    if (!dc || it == store().images.end())
+        return 0;
+    // Tenths of a millimetre to device pixels.
+    const double kx = dc->dpiX() / 254.0;
+    const double ky = dc->dpiY() / 254.0;
+    const QRectF target(QPointF(r.left * kx, r.top * ky), QPointF(r.right * kx, r.bottom * ky));
+    if (target.width() <= 0 || target.height() <= 0)
+        return 0;
+    return dc->drawImage(target, it->second) ? 1 : 0;
+}
+
+std::int16_t ImgKitPrintEnd(ImgKitTarget* dc) {
+    return dc && dc->endJob() ? 1 : 0;
+}
+
+std::int16_t ImgKitMemFree(ImgKitHandle image) {
+    return store().images.erase(image) ? 1 : 0;
+}
+
+int ImgKitHeldImages() {
+    return static_cast<int>(store().images.size());
+}
+
+} // namespace mimosa::imaging

@@ -1,0 +1,259 @@
+// The main window: layout as designed, and what each control does.
+#include "app/MainWindow.h"
+#include "TestSupport.h"
+#include "app/FontService.h"
+#include "app/HelpWindow.h"
+#include "app/Services.h"
+#include "app/Startup.h"
+#include "app/Twips.h"
+#include "card/Printer.h"
+#include "list/ListWindowHost.h"
+#include "model/AppState.h"
+#include "model/Cp932.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace mimosa;
+using namespace mimosa::app;
+
+namespace {
+
+void setFaces(const std::array<const char*, 5>& faces) {
+    for (int i = 0; i < 5; ++i)
+        model::State().settings.FontNames[i] = model::cp932::fromUtf8(faces[i]);
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+    // The list window writes its file into the application folder.
+    QTemporaryDir m_dir{QDir::currentPath() + QStringLiteral("/app-main-XXXXXX")};
+
+private slots:
+    void init() {
+        model::ResetState();
+        InitEnvironment(m_dir.path());
+        setFaces({"IPAゴシック", "IPAゴシック", "IPA明朝", "IPAゴシック", "IPA明朝"});
+    }
+
+    void windowFrame() {
+        MainWindow w;
+        QCOMPARE(w.windowTitle(), QStringLiteral("ミモザカード"));
+        QCOMPARE(w.size(), QSize(Tw(4470), Tw(2970)));
+        QCOMPARE(w.minimumSize(), w.maximumSize());
+        QCOMPARE(w.palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
+    }
+
+    void buttons_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QRect>("twips");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QColor>("colour");
+        const QColor red(0xC0, 0, 0), blue(0, 0, 0xC0), black(0, 0, 0);
+        QTest::newRow("Command1") << "Command1"
+                                  << "Panel3D1" << QRect(120, 120, 4215, 735) << "項目入力＆印刷"
+                                  << red;
+        QTest::newRow("Command4") << "Command4"
+                                  << "MainWindow" << QRect(120, 1080, 1935, 495) << "プリンタ設定"
+                                  << blue;
+        QTest::newRow("Command3D2")
+            << "Command3D2"
+            << "MainWindow" << QRect(2400, 1080, 1935, 495) << "システム設定" << blue;
+        QTest::newRow("Command3D3")
+            << "Command3D3"
+            << "MainWindow" << QRect(1680, 2160, 1215, 495) << "説明" << black;
+        QTest::newRow("Command3D1")
+            << "Command3D1"
+            << "MainWindow" << QRect(3120, 2160, 1215, 495) << "終了" << black;
+    }
+    void buttons() {
+        QFETCH(QString, name);
+        QFETCH(QString, parent);
+        QFETCH(QRect, twips);
+        QFETCH(QString, caption);
+        QFETCH(QColor, colour);
+        MainWindow w;
+        auto* b = w.findChild<QPushButton*>(name);
+        QVERIFY(b);
+        QCOMPARE(b->parentWidget()->objectName(), parent);
+        QCOMPARE(b->geometry(), TwRect(twips.x(), twips.y(), twips.width(), twips.height()));
+        QCOMPARE(b->text(), caption);
+        QCOMPARE(b->palette().color(QPalette::ButtonText), colour);
+        QCOMPARE(QFontInfo(b->font()).family(), ResolveFace(QStringLiteral("IPAゴシック")));
+        QCOMPARE(b->font().pointSizeF(), 13.5);
+    }
+
+    void otherControls() {
+        MainWindow w;
+        auto* panel = w.findChild<QWidget*>(QStringLiteral("Panel3D1"));
+        QVERIFY(panel);
+        QCOMPARE(panel->geometry(), TwRect(0, 0, 4455, 975));
+        auto* image = w.findChild<QLabel*>(QStringLiteral("Image1"));
+        QVERIFY(image);
+        QCOMPARE(image->geometry(), TwRect(120, 1680, 960, 960));
+        QVERIFY(!image->pixmap().isNull());
+        auto* label = w.findChild<QLabel*>(QStringLiteral("Label1"));
+        QVERIFY(label);
+        QCOMPARE(label->geometry(), TwRect(0, 2760, 4455, 165));
+        QVERIFY(label->text().startsWith(QStringLiteral("https://")));
+        QVERIFY(label->alignment() & Qt::AlignHCenter);
+        QCOMPARE(label->font().pointSizeF(), 8.25);
+        // Everything lies inside the window.
+        for (QWidget* c : w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            QVERIFY2(w.rect().contains(c->geometry()), qPrintable(c->objectName()));
+    }
+
+    void tabOrderFollowsTable() {
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QStringList expected = {"Command1",   "Command4",   "Command3D2",
+                                      "Command3D3", "Command3D1", "Command1"};
+        QWidget* f = w.findChild<QWidget*>(QStringLiteral("Command1"));
+        f->setFocus();
+        QStringList seen{f->objectName()};
+        for (int i = 1; i < expected.size(); ++i) {
+            f = f->nextInFocusChain();
+            while (!(f->focusPolicy() & Qt::TabFocus))
+                f = f->nextInFocusChain();
+            seen << f->objectName();
+        }
+        QCOMPARE(seen, expected);
+    }
+
+    void fontCheck_data() {
+        QTest::addColumn<QStringList>("faces");
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("japanese names")
+            << QStringList{"IPAゴシック", "IPAゴシック", "IPA明朝", "IPAゴシック", "IPA明朝"}
+            << true;
+        QTest::newRow("latin names")
+            << QStringList{"IPAGothic", "IPAPGothic", "IPAMincho", "DejaVu Sans", "IPAPMincho"}
+            << true;
+        QTest::newRow("first empty")
+            << QStringList{"", "IPAゴシック", "IPA明朝", "IPAゴシック", "IPA明朝"} << false;
+        QTest::newRow("last blank")
+            << QStringList{"IPAゴシック", "IPAゴシック", "IPA明朝", "IPAゴシック", "  "} << false;
+        QTest::newRow("not installed")
+            << QStringList{"IPAゴシック", "ＭＳ 明朝", "IPA明朝", "IPAゴシック", "IPA明朝"}
+            << false;
+    }
+    void fontCheck() {
+        QFETCH(QStringList, faces);
+        QFETCH(bool, passes);
+        for (int i = 0; i < 5; ++i)
+            model::State().settings.FontNames[i] = model::cp932::fromUtf8(faces[i].toStdString());
+        QCOMPARE(MainWindow::FontsUsable(), passes);
+
+        test::MessageLog log;
+        MainWindow w;
+        w.show();
+        bool listShown = false;
+        auto watch = test::WhenShown(QStringLiteral("BukkenList"), [&](QWidget* list) {
+            listShown = true;
+            list->hide();
+        });
+        w.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        // A passing check shows the list window modally (the watch hides it).
+        QCOMPARE(listShown, passes);
+        if (passes) {
+            QVERIFY(log.boxes.isEmpty());
+        } else {
+            QCOMPARE(log.texts(), QStringList{QStringLiteral("最初にシステム設定を行って下さい")});
+            QCOMPARE(log.boxes[0].icon, Icon::None);
+        }
+        list::UnloadListWindow();
+    }
+
+    void imageOpensAbout() {
+        test::MessageLog log;
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* image = w.findChild<QLabel*>(QStringLiteral("Image1"));
+        QTest::mouseClick(image, Qt::LeftButton, {}, image->rect().center());
+        QCOMPARE(log.boxes.size(), 1);
+        QCOMPARE(log.boxes[0].title, QStringLiteral("Information"));
+        // The address line does not react.
+        auto* label = w.findChild<QLabel*>(QStringLiteral("Label1"));
+        QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
+        QCOMPARE(log.boxes.size(), 1);
+    }
+
+    void helpButtonPlaysAndOpensGuide() {
+        SoundRecorder rec;
+        SetSoundRecorder(&rec);
+        model::State().settings.SoundOn = 1;
+        MainWindow w;
+        w.show();
+        bool opened = false;
+        auto watch = test::WhenShown(QStringLiteral("HelpWindow"), [&](QWidget* h) {
+            opened = true;
+            h->close();
+        });
+        w.findChild<QPushButton*>(QStringLiteral("Command3D3"))->click();
+        SetSoundRecorder(nullptr);
+        QVERIFY(opened);
+        QCOMPARE(rec.played, QStringList{m_dir.filePath(QStringLiteral("JAPYEAH.WAV"))});
+    }
+
+    void printerSetup() {
+        test::MessageLog log;
+        MainWindow w;
+        w.show();
+        bool dialog = false;
+        QString okText;
+        auto watch = test::WhenShown(QStringLiteral("CMDialog1"), [&](QWidget* d) {
+            dialog = true;
+            if (auto* box = d->findChild<QDialogButtonBox*>())
+                okText = box->button(QDialogButtonBox::Ok)->text();
+            d->close();
+        });
+        w.findChild<QPushButton*>(QStringLiteral("Command4"))->click();
+        if (card::PrinterAvailable()) {
+            QVERIFY(dialog);
+            QCOMPARE(okText, QStringLiteral("OK"));
+            QVERIFY(log.boxes.isEmpty());
+        } else {
+            // No dialog that could only offer a file; the user is told instead.
+            QVERIFY(!dialog);
+            QCOMPARE(log.boxes.size(), 1);
+            QVERIFY(log.boxes[0].text.contains(QStringLiteral("PDF")));
+        }
+    }
+
+    void quitAndCloseBoxEndTheWindow_data() {
+        QTest::addColumn<bool>("byButton");
+        QTest::newRow("終了") << true;
+        QTest::newRow("close box") << false;
+    }
+    void quitAndCloseBoxEndTheWindow() {
+        QFETCH(bool, byButton);
+        MainWindow w;
+        auto watch = test::WhenShown(QStringLiteral("MainWindow"), [&](QWidget*) {
+            // Escape does not leave the program.
+            QTest::keyClick(&w, Qt::Key_Escape);
+            QVERIFY(w.isVisible());
+            if (byButton)
+                w.findChild<QPushButton*>(QStringLiteral("Command3D1"))->click();
+            else
+                w.close();
+        });
+        QElapsedTimer t;
+        t.start();
+        w.exec();
+        QVERIFY(!w.isVisible());
+        QVERIFY(t.elapsed() < 15000);
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"

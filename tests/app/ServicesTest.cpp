@@ -1,0 +1,231 @@
+// Common services: sound, message boxes, help, about, window centring, the
+// application folder.
+#include "app/Services.h"
+#include "TestSupport.h"
+#include "app/HelpWindow.h"
+#include "app/MessageBox.h"
+#include "app/Startup.h"
+#include "model/AppState.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTextBrowser>
+#include <QtEndian>
+
+using namespace mimosa;
+using namespace mimosa::app;
+
+class ServicesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        model::ResetState();
+        InitEnvironment(QStringLiteral(MIMOSA_APP_DIR));
+    }
+    void cleanup() { SetSoundRecorder(nullptr); }
+
+    void appPathHasOneTrailingSlash_data() {
+        QTest::addColumn<QString>("dir");
+        QTest::addColumn<QString>("appPath");
+        QTest::newRow("bare") << "/opt/mimosa"
+                              << "/opt/mimosa/";
+        QTest::newRow("trailing") << "/opt/mimosa/"
+                                  << "/opt/mimosa/";
+        QTest::newRow("doubled") << "/opt/mimosa//"
+                                 << "/opt/mimosa/";
+        QTest::newRow("root") << "/"
+                              << "/";
+        QTest::newRow("japanese") << "/home/店舗/カード"
+                                  << "/home/店舗/カード/";
+    }
+    void appPathHasOneTrailingSlash() {
+        QFETCH(QString, dir);
+        QFETCH(QString, appPath);
+        InitEnvironment(dir);
+        QCOMPARE(QString::fromStdString(model::State().AppPath), appPath);
+    }
+
+    void playSoundFile_data() {
+        QTest::addColumn<int>("soundOn");
+        QTest::addColumn<bool>("device");
+        QTest::addColumn<int>("played");
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("on, device") << 1 << true << 1 << 0;
+        QTest::newRow("on, no device") << 1 << false << 0 << 1;
+        QTest::newRow("off, device") << 0 << true << 0 << 0;
+        QTest::newRow("off, no device") << 0 << false << 0 << 0;
+        QTest::newRow("-1 is off") << -1 << false << 0 << 0;
+        QTest::newRow("2 is off") << 2 << true << 0 << 0;
+    }
+    void playSoundFile() {
+        QFETCH(int, soundOn);
+        QFETCH(bool, device);
+        QFETCH(int, played);
+        QFETCH(int, beeps);
+        SoundRecorder rec;
+        rec.hasOutputDevice = device;
+        SetSoundRecorder(&rec);
+        model::State().settings.SoundOn = std::int16_t(soundOn);
+        PlaySoundFile("CANT.WAV");
+        QCOMPARE(rec.played.size(), played);
+        QCOMPARE(rec.beeps, beeps);
+        if (played)
+            QCOMPARE(rec.played.first(), QStringLiteral(MIMOSA_APP_DIR "/CANT.WAV"));
+    }
+
+    void realPlaybackReturnsAtOnce() {
+        // Whatever this machine's audio, the call neither blocks nor fails.
+        model::State().settings.SoundOn = 1;
+        QElapsedTimer t;
+        t.start();
+        PlaySoundFile("JAPYEAH.WAV");
+        PlaySoundFile("NOSUCH.WAV");
+        QVERIFY(t.elapsed() < 500);
+        QTest::qWait(50);
+    }
+
+    void shippedSoundsAreShortWaves_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("CANT") << "CANT.WAV";
+        QTest::newRow("JAPYEAH") << "JAPYEAH.WAV";
+    }
+    void shippedSoundsAreShortWaves() {
+        QFETCH(QString, name);
+        QFile f(QStringLiteral(MIMOSA_APP_DIR "/") + name);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray head = f.read(44);
+        QCOMPARE(head.left(4), QByteArray("RIFF"));
+        QCOMPARE(head.mid(8, 8), QByteArray("WAVEfmt "));
+        const quint32 byteRate = qFromLittleEndian<quint32>(head.constData() + 28);
+        const double seconds = double(f.size() - 44) / byteRate;
+        QVERIFY2(seconds > 0.2 && seconds < 2.0, qPrintable(QString::number(seconds)));
+    }
+
+    void messageBoxSeamRecords() {
+        test::MessageLog log;
+        QCOMPARE(ShowMessage(QStringLiteral("データを初期化します")), Answer::Ok);
+        QVERIFY(!AskYesNo(QStringLiteral("を削除します"), Answer::No));
+        QVERIFY(AskYesNo(QStringLiteral("印刷を開始します"), Answer::Yes));
+        QCOMPARE(log.boxes.size(), 3);
+        QCOMPARE(log.boxes[0].title, QStringLiteral("ミモザカード"));
+        QCOMPARE(log.boxes[0].buttons, Buttons::Ok);
+        QCOMPARE(log.boxes[1].buttons, Buttons::YesNo);
+        QCOMPARE(log.boxes[1].defaultButton, Answer::No);
+        QCOMPARE(log.boxes[2].text, QStringLiteral("印刷を開始します"));
+    }
+
+    void realMessageBox_data() {
+        QTest::addColumn<int>("defaultButton");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("yes default") << int(Answer::Yes) << int(Icon::None);
+        QTest::newRow("no default, exclamation") << int(Answer::No) << int(Icon::Exclamation);
+    }
+    void realMessageBox() {
+        QFETCH(int, defaultButton);
+        QFETCH(int, icon);
+        bool checked = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            QCOMPARE(box->windowTitle(), QStringLiteral("ミモザカード"));
+            QCOMPARE(box->text(), QStringLiteral("現在の入力値をデフォルトとして登録します"));
+            QCOMPARE(box->icon(),
+                     Icon(icon) == Icon::Exclamation ? QMessageBox::Warning : QMessageBox::NoIcon);
+            QVERIFY(box->defaultButton());
+            QCOMPARE(box->defaultButton()->text(), Answer(defaultButton) == Answer::Yes
+                                                       ? QStringLiteral("はい(&Y)")
+                                                       : QStringLiteral("いいえ(&N)"));
+            checked = true;
+            QTest::keyClick(box, Qt::Key_Return); // Enter takes the default
+        });
+        const Answer a = ShowMessage(QStringLiteral("現在の入力値をデフォルトとして登録します"),
+                                     Buttons::YesNo, Answer(defaultButton), Icon(icon));
+        QVERIFY(checked);
+        QCOMPARE(a, Answer(defaultButton));
+    }
+
+    void aboutBox() {
+        test::MessageLog log;
+        ShowAbout();
+        QCOMPARE(log.boxes.size(), 1);
+        QCOMPARE(log.boxes[0].title, QStringLiteral("Information"));
+        QCOMPARE(log.boxes[0].text.section(QLatin1Char('\n'), 0, 0),
+                 QStringLiteral("ミモザカード V1.1"));
+        QCOMPARE(log.boxes[0].buttons, Buttons::Ok);
+    }
+
+    void showHelpPlaysThenOpensGuide() {
+        SoundRecorder rec;
+        SetSoundRecorder(&rec);
+        model::State().settings.SoundOn = 1;
+        QString text;
+        QStringList playedWhenOpen;
+        auto watch = test::WhenShown(QStringLiteral("HelpWindow"), [&](QWidget* w) {
+            playedWhenOpen = rec.played;
+            text = static_cast<HelpWindow*>(w)->browser()->toPlainText();
+            w->close();
+        });
+        ShowHelp();
+        QCOMPARE(playedWhenOpen, QStringList{QStringLiteral(MIMOSA_APP_DIR "/JAPYEAH.WAV")});
+        // The guide decodes as Japanese and describes the windows.
+        for (const char* s :
+             {"ミモザカード 使い方ガイド", "物件一覧", "項目入力＆印刷", "印刷イメージ",
+              "システム設定", "外部出力", "HTML作成", "BUKKEN.DAT", "MMZ01.INI"})
+            QVERIFY2(text.contains(QString::fromUtf8(s)), s);
+        QVERIFY(!text.contains(QChar(0xFFFD)));
+        QVERIFY(!HelpWindow::Current());
+    }
+
+    void f1OpensHelpInAnyWindow() {
+        SoundRecorder rec;
+        SetSoundRecorder(&rec);
+        model::State().settings.SoundOn = 1;
+        QDialog window;
+        window.setObjectName(QStringLiteral("SomeWindow"));
+        auto* button = new QPushButton(QStringLiteral("ボタン"), &window);
+        InstallHelpKey(&window);
+        InstallHelpKey(&window); // a second call changes nothing
+        bool opened = false;
+        auto watch = test::WhenShown(QStringLiteral("HelpWindow"), [&](QWidget* w) {
+            opened = true;
+            // F1 inside the guide does not stack a second one.
+            QTest::keyClick(w, Qt::Key_F1);
+            QTest::qWait(20);
+            QCOMPARE(HelpWindow::Current(), static_cast<HelpWindow*>(w));
+            w->close();
+        });
+        auto watchWindow = test::WhenShown(QStringLiteral("SomeWindow"), [&](QWidget*) {
+            button->setFocus();
+            QTest::keyClick(button, Qt::Key_F1);
+            window.close();
+        });
+        window.exec();
+        QVERIFY(opened);
+        // F1 opens the guide without the sound of the 説明 button.
+        QVERIFY(rec.played.isEmpty());
+    }
+
+    void missingHelpFileIsSaidInTheWindow() {
+        InitEnvironment(QStringLiteral("/nonexistent"));
+        HelpWindow w;
+        QVERIFY(w.browser()->toPlainText().contains(QStringLiteral("MMZ01.HTM")));
+    }
+
+    void centerWindow() {
+        QWidget w;
+        w.resize(300, 200);
+        CenterWindow(&w);
+        const QRect screen = w.screen()->geometry();
+        QCOMPARE(w.size(), QSize(300, 200));
+        QVERIFY(qAbs(w.frameGeometry().center().x() - screen.center().x()) <= 1);
+        QVERIFY(qAbs(w.frameGeometry().center().y() - screen.center().y()) <= 1);
+    }
+};
+
+QTEST_MAIN(ServicesTest)
+#include "ServicesTest.moc"

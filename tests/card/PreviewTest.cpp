@@ -1,0 +1,187 @@
+// The preview window of a composed card.
+#include "app/FontService.h"
+#include "app/MessageBox.h"
+#include "app/Twips.h"
+#include "card/CardComposition.h"
+#include "card/CardLabel.h"
+#include "card/ComposeCard.h"
+#include "card/DrawingAreaWidget.h"
+#include "card/PrintImageWindow.h"
+#include "model/AppState.h"
+#include "model/Cp932Qt.h"
+#include "model/Hooks.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace mimosa;
+using card::CardLabel;
+using card::PrintImageWindow;
+
+namespace {
+
+std::string sj(const char* utf8) {
+    return model::cp932::fromUtf8(utf8);
+}
+
+card::PrintImage compose(const model::BukkenRecord& r) {
+    return card::ComposeSurface(r, model::State().settings, model::State().AppPath);
+}
+
+bool dark(QRgb c) {
+    return qGray(c) < 128;
+}
+
+} // namespace
+
+class PreviewTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase() {
+        model::GetHooks().faceInstalled = [](std::string_view face) {
+            return app::FaceInstalled(model::cp932::toQString(face));
+        };
+        app::SetMessageResponder([](const app::MessageRecord&) { return app::Answer::Ok; });
+    }
+
+    void init() {
+        model::ResetState();
+        model::State().AppPath = m_dir.path().toStdString() + "/";
+        model::InitDefaults();
+    }
+
+    void windowAsDesigned() {
+        PrintImageWindow w(compose(model::SampleRecord()));
+        QCOMPARE(w.objectName(), QStringLiteral("PrintImage"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("印刷イメージ"));
+        QVERIFY(w.isModal());
+        QCOMPARE(w.size(), QSize(561, 393)); // the whole drawing area
+        auto* area = w.findChild<card::DrawingAreaWidget*>(QStringLiteral("Picture1"));
+        QVERIFY(area);
+        QCOMPARE(area->geometry(), QRect(0, 0, 561, 393));
+        auto* back = w.findChild<QPushButton*>(QStringLiteral("Command3D1"));
+        QVERIFY(back);
+        QCOMPARE(back->text(), QStringLiteral("戻る"));
+        QCOMPARE(back->geometry(), app::TwRect(0, 0, 855, 495));
+        QCOMPARE(back->palette().color(QPalette::ButtonText), QColor(192, 0, 0));
+        QCOMPARE(back->font().pointSizeF(), 13.5);
+        // The button lies over the card.
+        QVERIFY(w.children().indexOf(back) > w.children().indexOf(area));
+        QCOMPARE(w.findChildren<CardLabel*>().size(), 35);
+    }
+
+    void elementsTakeTheirPlaces() {
+        PrintImageWindow w(compose(model::SampleRecord()));
+        auto* name = w.findChild<CardLabel*>(QStringLiteral("Label2"));
+        auto* address = w.findChild<CardLabel*>(QStringLiteral("Label12"));
+        auto* rent = w.findChild<CardLabel*>(QStringLiteral("Label5"));
+        QVERIFY(name && address && rent);
+        // Auto-size: its text's size from its design corner.
+        const QFontMetricsF m(name->textFont(), name);
+        QCOMPARE(name->pos(), QPoint(app::Tw(3600), app::Tw(420)));
+        QCOMPARE(name->width(), qCeil(m.horizontalAdvance(QStringLiteral("サンプルマンション"))));
+        QCOMPARE(name->height(), qCeil(m.height()));
+        QCOMPARE(rent->text(), QStringLiteral("50,000 "));
+        // Fixed size: the design rectangle.
+        QCOMPARE(address->geometry(), app::TwRect(1200, 3705, 2775, 630));
+        QCOMPARE(address->text(), QStringLiteral("横浜市旭区\n上白根９－９９"));
+        auto* heading = w.findChild<CardLabel*>(QStringLiteral("Label1(1)"));
+        QCOMPARE(heading->text(), QStringLiteral("家\n賃"));
+        // The first element lies on top: the kind text over its shadow.
+        auto* area = w.findChild<card::DrawingAreaWidget*>();
+        const QObjectList kids = area->children();
+        QVERIFY(kids.indexOf(w.findChild<CardLabel*>(QStringLiteral("Label17"))) >
+                kids.indexOf(w.findChild<CardLabel*>(QStringLiteral("Label18"))));
+        QVERIFY(kids.indexOf(w.findChild<CardLabel*>(QStringLiteral("Label21"))) ==
+                kids.size() - 1);
+        // A lone CR of a paragraph break leaves no mark.
+        auto* remarks = w.findChild<CardLabel*>(QStringLiteral("Label13"));
+        QCOMPARE(remarks->text(), QStringLiteral("日当たり良好\n駐車場は敷地内\n"));
+    }
+
+    void hiddenElementsAreNotShown() {
+        model::BukkenRecord r = model::SampleRecord();
+        r.RoomNo.clear();
+        r.FeeKind = 0;
+        PrintImageWindow w(compose(r));
+        w.show();
+        QVERIFY(!w.findChild<CardLabel*>(QStringLiteral("Label3"))->isVisible());
+        QVERIFY(!w.findChild<CardLabel*>(QStringLiteral("Label10"))->isVisible());
+        QVERIFY(!w.findChild<CardLabel*>(QStringLiteral("Label1(19)"))->isVisible());
+        QVERIFY(w.findChild<CardLabel*>(QStringLiteral("Label11"))->isVisible());
+    }
+
+    void roomBoxIsWhiteWithAFrame() {
+        PrintImageWindow w(compose(model::SampleRecord()));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* room = w.findChild<CardLabel*>(QStringLiteral("Label3"));
+        const QImage shot = w.grab().toImage().scaled(w.size());
+        const QRect g = room->geometry();
+        QVERIFY(dark(shot.pixel(g.left(), g.center().y())));
+        QVERIFY(dark(shot.pixel(g.right(), g.center().y())));
+        QVERIFY(dark(shot.pixel(g.center().x(), g.top())));
+        QVERIFY(dark(shot.pixel(g.center().x(), g.bottom())));
+        QCOMPARE(QColor(shot.pixel(g.left() + 2, g.center().y())), QColor(Qt::white));
+    }
+
+    void fixedElementsWrapAndClip() {
+        model::BukkenRecord r = model::SampleRecord();
+        r.Address =
+            sj("あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよ");
+        r.Remarks.clear();
+        PrintImageWindow w(compose(r));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QImage shot = w.grab().toImage().scaled(w.size());
+        const QRect g = app::TwRect(1200, 3705, 2775, 630);
+        auto inkIn = [&](int top, int bottom) {
+            int n = 0;
+            for (int y = top; y < bottom; ++y)
+                for (int x = g.left(); x <= g.right(); ++x)
+                    n += dark(shot.pixel(x, y));
+            return n;
+        };
+        const int line = g.height() / 2;
+        QVERIFY(inkIn(g.top(), g.top() + line) > 50);        // first line
+        QVERIFY(inkIn(g.top() + line, g.bottom()) > 50);     // broken at the width
+        QCOMPARE(inkIn(g.bottom() + 1, g.bottom() + 40), 0); // cut at the height
+        // Nothing beyond the width either.
+        int beyond = 0;
+        for (int y = g.top(); y <= g.bottom(); ++y)
+            for (int x = g.right() + 1; x < g.right() + 8; ++x)
+                beyond += dark(shot.pixel(x, y));
+        QCOMPARE(beyond, 0);
+    }
+
+    void composeCardShowsModalPreviewUntilBack() {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* w = qobject_cast<PrintImageWindow*>(QApplication::activeModalWidget());
+            QVERIFY(w);
+            seen = true;
+            QCOMPARE(w->findChild<CardLabel*>(QStringLiteral("Label5"))->text(),
+                     QStringLiteral("50,000 "));
+            w->findChild<QPushButton*>(QStringLiteral("Command3D1"))->click();
+        });
+        QCOMPARE(card::ComposeCard(1, model::SampleRecord()), std::int16_t(0));
+        QVERIFY(seen);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void previewWithMissingBackgroundIsWhite() {
+        model::State().settings.BackgroundFiles[1] = "NOSUCH.WMF";
+        PrintImageWindow w(compose(model::SampleRecord()));
+        const QImage& bg = w.findChild<card::DrawingAreaWidget*>()->background();
+        QVERIFY(!bg.isNull());
+        QCOMPARE(QColor(bg.pixel(5, 5)), QColor(Qt::white));
+    }
+};
+
+QTEST_MAIN(PreviewTest)
+#include "PreviewTest.moc"

@@ -1,0 +1,445 @@
+// PrintCard and ComposeCard in print mode, on the recording printer.
+#include "card/PrintCard.h"
+#include "app/FontService.h"
+#include "app/MessageBox.h"
+#include "card/CardComposition.h"
+#include "card/ComposeCard.h"
+#include "card/PrintRun.h"
+#include "card/RecordingPrinter.h"
+#include "imaging/ImgKit.h"
+#include "model/AppState.h"
+#include "model/Cp932Qt.h"
+#include "model/Hooks.h"
+#include "model/NumberFormat.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace mimosa;
+using card::RecordedCall;
+using card::RecordedJob;
+using card::RecordingPrinter;
+using Kind = RecordedCall::Kind;
+
+namespace {
+
+// A3 portrait at 1200 dpi: room for a card at twice its size.
+card::RecordingOptions a3() {
+    card::RecordingOptions o;
+    o.printable = QSize(14031, 19843);
+    return o;
+}
+
+int whole(double v) {
+    return static_cast<int>(model::RoundHalfEven(v));
+}
+
+QString q(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+std::string sj(const char* utf8) {
+    return model::cp932::fromUtf8(utf8);
+}
+
+} // namespace
+
+class PrintCardTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QStringList m_messages;
+
+    std::string appPath() const { return m_dir.path().toStdString() + "/"; }
+
+    // One card through ComposeCard mode 0; its job.
+    const RecordedJob& printOne(RecordingPrinter& printer, const model::BukkenRecord& r) {
+        card::ComposeCard(0, r);
+        return printer.jobs().back();
+    }
+
+    // A background bitmap of our own: a blue band across the top.
+    void writeBackground(const QString& name) {
+        QImage img(561, 393, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter(&img).fillRect(0, 0, 561, 60, QColor(40, 80, 200));
+        QVERIFY(img.save(m_dir.filePath(name), "BMP"));
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        model::GetHooks().faceInstalled = [](std::string_view face) {
+            return app::FaceInstalled(model::cp932::toQString(face));
+        };
+        app::SetMessageResponder([this](const app::MessageRecord& m) {
+            m_messages.push_back(m.text);
+            return app::Answer::Ok;
+        });
+    }
+
+    void init() {
+        model::ResetState();
+        model::State().AppPath = appPath();
+        model::InitDefaults();
+        m_messages.clear();
+        writeBackground(QStringLiteral("BG02.WMF.bmp"));
+        model::State().settings.BackgroundFiles[1] = "BG02.WMF.bmp";
+    }
+
+    void sampleCardReachesThePage() {
+        RecordingPrinter printer;
+        const RecordedJob& job = printOne(printer, model::SampleRecord());
+        QCOMPARE(printer.jobs().size(), size_t(1));
+        QVERIFY(job.started);
+        QVERIFY(job.ended);
+        QCOMPARE(job.count(Kind::StartJob), 1);
+        QCOMPARE(job.count(Kind::EndJob), 1);
+        QCOMPARE(job.count(Kind::Image), 1);
+        QVERIFY(m_messages.isEmpty());
+        QCOMPARE(job.calls.front().kind, Kind::StartJob);
+        QCOMPARE(job.calls[1].kind, Kind::Image);
+        QCOMPARE(job.calls.back().kind, Kind::EndJob);
+
+        const RecordedCall* rent = job.findText(q("50,000 "));
+        QVERIFY(rent);
+        // 4875 / 1.2 = 4062.5 → 4062; 1530 / 1.2 = 1275.
+        QCOMPARE(rent->position, QPoint(4062, 1275));
+        QCOMPARE(rent->font.pointSize, 31.5);
+        QVERIFY(rent->font.bold);
+        QVERIFY(rent->font.italic); // group 2 is italic by default
+        QCOMPARE(rent->color, QColor(255, 0, 0));
+
+        const RecordedCall* name = job.findText(q("サンプルマンション"));
+        QVERIFY(name);
+        QCOMPARE(name->position, QPoint(3000, 350)); // 18 bytes: 21 pt at 420
+        QCOMPARE(name->font.pointSize, 21.0);
+    }
+
+    void cardRectAndScale_data() {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<QRectF>("tenths");
+        QTest::newRow("1.0") << 1.0 << 0 << 0 << QRectF(QPointF(0, 0), QPointF(1484, 1040));
+        QTest::newRow("2.0") << 2.0 << 0 << 0 << QRectF(QPointF(0, 0), QPointF(2968, 2079));
+        QTest::newRow("margins") << 1.0 << 10 << 5 << QRectF(QPointF(100, 50), QPointF(1584, 1090));
+    }
+
+    void cardRectAndScale() {
+        QFETCH(double, scale);
+        QFETCH(int, left);
+        QFETCH(int, top);
+        QFETCH(QRectF, tenths);
+        model::Settings& s = model::State().settings;
+        s.PrintScale = static_cast<float>(scale);
+        s.LeftMargin = static_cast<std::int16_t>(left);
+        s.TopMargin = static_cast<std::int16_t>(top);
+        RecordingPrinter printer(a3());
+        const RecordedJob& job = printOne(printer, model::SampleRecord());
+        const RecordedCall* image = nullptr;
+        for (const RecordedCall& c : job.calls)
+            if (c.kind == Kind::Image)
+                image = &c;
+        QVERIFY(image);
+        const double k = 1200 / 254.0;
+        const QRectF want(tenths.topLeft() * k, tenths.bottomRight() * k);
+        QCOMPARE(image->rect, want);
+        QCOMPARE(image->imageSize, QSize(561, 393));
+    }
+
+    void marginsMoveEveryText() {
+        RecordingPrinter printer;
+        const RecordedJob plain = printOne(printer, model::SampleRecord());
+        model::State().settings.LeftMargin = 10;
+        model::State().settings.TopMargin = 5;
+        const RecordedJob& moved = printOne(printer, model::SampleRecord());
+        const auto a = plain.texts();
+        const auto b = moved.texts();
+        QCOMPARE(a.size(), b.size());
+        QVERIFY(a.size() > 20);
+        // 10 mm = 567 twips = 472.5 px → 472; 5 mm = 236.25 → 236, with each
+        // sum rounded once more: within a pixel of the margin.
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            QCOMPARE(b[i]->text, a[i]->text);
+            const QPoint d = b[i]->position - a[i]->position;
+            QVERIFY2(d.x() >= 472 && d.x() <= 473, qPrintable(a[i]->text));
+            QCOMPARE(d.y(), 236);
+        }
+    }
+
+    void fontSizeTimesScale() {
+        model::State().settings.PrintScale = 2.0f;
+        model::BukkenRecord r = model::SampleRecord();
+        r.BuildingName = sj("ハイツ");
+        RecordingPrinter printer(a3());
+        const RecordedJob& job = printOne(printer, r);
+        const RecordedCall* name = job.findText(q("ハイツ"));
+        QVERIFY(name);
+        QCOMPARE(name->font.pointSize, 48.0);
+        QCOMPARE(name->position, QPoint(6000, 600)); // 3600 / 1.2 × 2, 360 / 1.2 × 2
+        // The measured text follows the size.
+        model::State().settings.PrintScale = 1.0f;
+        const RecordedJob& small = printOne(printer, r);
+        const double ratio = name->textSize.width() / small.findText(q("ハイツ"))->textSize.width();
+        QVERIFY2(qAbs(ratio - 2.0) < 0.02, qPrintable(QString::number(ratio)));
+    }
+
+    void roomBox_data() {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("ellipse");
+        QTest::newRow("1.0") << 1.0 << 20;
+        QTest::newRow("2.0") << 2.0 << 40;
+    }
+
+    void roomBox() {
+        QFETCH(double, scale);
+        QFETCH(int, ellipse);
+        model::State().settings.PrintScale = static_cast<float>(scale);
+        RecordingPrinter printer(a3());
+        const RecordedJob& job = printOne(printer, model::SampleRecord());
+        QCOMPARE(job.count(Kind::RoundedRect), 1);
+        const RecordedCall* box = nullptr;
+        std::size_t boxAt = 0;
+        for (std::size_t i = 0; i < job.calls.size(); ++i)
+            if (job.calls[i].kind == Kind::RoundedRect) {
+                box = &job.calls[i];
+                boxAt = i;
+            }
+        const RecordedCall* text = job.findText(q(" 102号室 "));
+        QVERIFY(box && text);
+        QCOMPARE(box->ellipseWidth, ellipse);
+        QCOMPARE(box->ellipseHeight, ellipse);
+        QCOMPARE(box->penWidth, 2);
+        QCOMPARE(box->color, QColor(Qt::black));
+        QCOMPARE(box->fill, QColor(Qt::white));
+        QCOMPARE(box->rect.topLeft(), QPointF(text->position));
+        QCOMPARE(box->rect.width(), whole(text->textSize.width()) * 1.0);
+        QCOMPARE(box->rect.height(), whole(text->textSize.height()) * 1.0);
+        QVERIFY(text->textSize.width() > 0);
+        // Drawn before its text, in the room box's own font.
+        QVERIFY(&job.calls[boxAt] < text);
+        QCOMPARE(text->font.face, q("ＭＳ 明朝"));
+        QVERIFY(text->font.italic);
+        QCOMPARE(text->font.pointSize, 13.5 * scale);
+    }
+
+    void addressLinesAtLeftEdge() {
+        model::BukkenRecord r = model::SampleRecord();
+        r.Address = sj("一丁目") + "\r\n" + sj("二丁目") + "\r\n" + sj("三丁目");
+        RecordingPrinter printer;
+        const RecordedJob& job = printOne(printer, r);
+        const RecordedCall* l1 = job.findText(q("一丁目"));
+        const RecordedCall* l2 = job.findText(q("二丁目"));
+        const RecordedCall* l3 = job.findText(q("三丁目"));
+        QVERIFY(l1 && l2 && l3);
+        QCOMPARE(l1->position, QPoint(1000, 3088)); // 1200 / 1.2, 3705 / 1.2 = 3087.5
+        const int step = whole(l1->textSize.height());
+        QVERIFY(step > 0);
+        QCOMPARE(l2->position, QPoint(1000, 3088 + step));
+        QCOMPARE(l3->position, QPoint(1000, 3088 + 2 * step));
+    }
+
+    void paraBreakKeepsItsFirstCr() {
+        RecordingPrinter printer;
+        const RecordedJob& job = printOne(printer, model::SampleRecord());
+        const RecordedCall* first = job.findText(q("日当たり良好\r"));
+        const RecordedCall* second = job.findText(q("駐車場は敷地内"));
+        QVERIFY(first && second);
+        QCOMPARE(second->position.y() - first->position.y(), whole(first->textSize.height()));
+        QVERIFY(job.findText(q("４階建\r")));
+        QVERIFY(!job.findText(q("")));
+    }
+
+    void emptyLineMovesOneLine() {
+        model::BukkenRecord r = model::SampleRecord();
+        r.Remarks = "A\r\n\r\nB";
+        RecordingPrinter printer;
+        const RecordedJob& job = printOne(printer, r);
+        const RecordedCall* a = job.findText(q("A"));
+        const RecordedCall* b = job.findText(q("B"));
+        QVERIFY(a && b);
+        QCOMPARE(b->position.y() - a->position.y(), 2 * whole(a->textSize.height()));
+    }
+
+    void hiddenElementsNeverReachThePage() {
+        model::BukkenRecord r = model::SampleRecord();
+        r.RoomNo.clear();
+        r.FeeKind = 0;
+        r.ParkingKind = 0;
+        RecordingPrinter printer;
+        const RecordedJob& job = printOne(printer, r);
+        QCOMPARE(job.count(Kind::RoundedRect), 0);
+        QVERIFY(!job.findText(q("共益費")));
+        QVERIFY(!job.findText(q("駐\r\n車\r\n場")));
+        QVERIFY(!job.findText(q("駐車場")));
+        QVERIFY(!job.findText(q("2,000 ")));
+        QVERIFY(!job.findText(q("8,000 ")));
+        QVERIFY(!job.findText(q("円")));
+        QVERIFY(job.findText(q("ヶ月")));
+    }
+
+    void reverseElementOrder() {
+        RecordingPrinter printer;
+        const RecordedJob& job = printOne(printer, model::SampleRecord());
+        const auto texts = job.texts();
+        QVERIFY(!texts.empty());
+        QCOMPARE(texts.front()->text, q("5 "));    // Label16, the last element
+        QCOMPARE(texts.back()->text, q("      ")); // Label21, the first
+        int shadow = -1, kind = -1;
+        for (int i = 0; i < int(texts.size()); ++i)
+            if (texts[i]->text == q("マンション"))
+                (shadow < 0 ? shadow : kind) = i;
+        QVERIFY(shadow >= 0 && kind > shadow);
+        QCOMPARE(texts[shadow]->color, QColor(128, 128, 128));
+        QCOMPARE(texts[kind]->color, QColor(255, 255, 255));
+        QCOMPARE(texts[shadow]->position - texts[kind]->position, QPoint(25, 25));
+        // Every text lies over the background: drawn after it.
+        QVERIFY(job.calls[1].kind == Kind::Image);
+    }
+
+    void tooLargeOpensNoJob() {
+        model::State().settings.PrintScale = 99.9f;
+        RecordingPrinter printer;
+        card::ComposeCard(0, model::SampleRecord());
+        QCOMPARE(m_messages,
+                 QStringList{q("印刷範囲をオーバーしました\r\n拡大率をもっと小さくして下さい")});
+        QCOMPARE(printer.jobs().size(), size_t(1));
+        QVERIFY(!printer.jobs()[0].started);
+        QVERIFY(printer.jobs()[0].calls.empty());
+        QCOMPARE(imaging::ImgKitHeldImages(), 0);
+    }
+
+    void fitsExactlyOnTheEdge() {
+        card::RecordingOptions edge;
+        edge.dpi = 254; // a pixel is a tenth of a millimetre
+        edge.printable = QSize(1484, 1040);
+        {
+            RecordingPrinter printer(edge);
+            card::ComposeCard(0, model::SampleRecord());
+            QVERIFY(printer.jobs().back().ended);
+        }
+        edge.printable = QSize(1483, 1040);
+        RecordingPrinter printer(edge);
+        card::ComposeCard(0, model::SampleRecord());
+        QVERIFY(!printer.jobs().back().started);
+        QCOMPARE(m_messages.size(), 1);
+    }
+
+    void failingBackgroundStillPrintsTexts() {
+        RecordingPrinter reference;
+        const RecordedJob good = printOne(reference, model::SampleRecord());
+        card::RecordingOptions failing;
+        failing.failImage = true;
+        RecordingPrinter printer(failing);
+        const RecordedJob& job = printOne(printer, model::SampleRecord());
+        QCOMPARE(m_messages, QStringList{q("背景画像の印刷に失敗しました")});
+        QVERIFY(job.ended);
+        QCOMPARE(job.count(Kind::Image), 0);
+        QCOMPARE(job.texts().size(), good.texts().size());
+        QCOMPARE(job.count(Kind::RoundedRect), 1);
+        QCOMPARE(imaging::ImgKitHeldImages(), 0);
+    }
+
+    void missingBackgroundPrintsOnWhite() {
+        model::State().settings.BackgroundFiles[1] = "NOSUCH.WMF";
+        RecordingPrinter printer;
+        const RecordedJob& job = printOne(printer, model::SampleRecord());
+        QVERIFY(m_messages.isEmpty());
+        QVERIFY(job.ended);
+        QCOMPARE(job.count(Kind::Image), 1);
+        QImage temp(QString::fromStdString(appPath() + "temp.bmp"));
+        QCOMPARE(temp.size(), QSize(561, 393));
+        QCOMPARE(temp.pixelColor(10, 10), QColor(Qt::white));
+    }
+
+    void unknownKindPrintsOnWhiteWithoutKindText() {
+        model::BukkenRecord r = model::SampleRecord();
+        r.Kind = 5;
+        RecordingPrinter printer;
+        const RecordedJob& job = printOne(printer, r);
+        QVERIFY(job.ended);
+        QVERIFY(job.findText(q("50,000 ")));
+        QVERIFY(!job.findText(q("マンション")));
+        QImage temp(QString::fromStdString(appPath() + "temp.bmp"));
+        QCOMPARE(temp.pixelColor(100, 20), QColor(Qt::white));
+    }
+
+    void tempBmpWritten() {
+        QFile::remove(QString::fromStdString(appPath() + "temp.bmp"));
+        RecordingPrinter printer;
+        printOne(printer, model::SampleRecord());
+        QFile f(QString::fromStdString(appPath() + "temp.bmp"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray head = f.read(30);
+        QCOMPARE(head.left(2), QByteArray("BM"));
+        QCOMPARE(qFromLittleEndian<qint32>(head.constData() + 18), 561);
+        QCOMPARE(qFromLittleEndian<qint32>(head.constData() + 22), 393);
+        QCOMPARE(qFromLittleEndian<qint16>(head.constData() + 28), qint16(24));
+        QImage temp(f.fileName());
+        QCOMPARE(temp.pixelColor(100, 20), QColor(40, 80, 200)); // the band
+        QCOMPARE(temp.pixelColor(100, 200), QColor(Qt::white));
+    }
+
+    void unwritableTempStopsBeforeAnyJob() {
+        model::State().AppPath = appPath() + "missing-folder/";
+        RecordingPrinter printer;
+        card::ComposeCard(0, model::SampleRecord());
+        QCOMPARE(m_messages, QStringList{q("画像の一時保存に失敗しました")});
+        QVERIFY(printer.jobs().empty());
+    }
+
+    void refusedJobIsReportedOncePerRun() {
+        card::RecordingOptions refusing;
+        refusing.failEnd = true;
+        RecordingPrinter printer(refusing);
+        {
+            card::PrintRun run;
+            for (int i = 0; i < 3; ++i)
+                card::ComposeCard(0, model::SampleRecord());
+            QVERIFY(m_messages.isEmpty());
+        }
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY(m_messages[0].startsWith(q("印刷に失敗しました")));
+        QVERIFY(m_messages[0].contains(q("3枚")));
+        QCOMPARE(printer.pagesPrinted(), 3); // reached the device, refused after
+    }
+
+    void jobThatCannotOpenIsAFailure() {
+        card::RecordingOptions closed;
+        closed.failStart = true;
+        RecordingPrinter printer(closed);
+        card::ComposeCard(0, model::SampleRecord());
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY(m_messages[0].startsWith(q("印刷に失敗しました")));
+        QCOMPARE(printer.pagesPrinted(), 0);
+        QCOMPARE(printer.jobs()[0].count(Kind::Text), 0);
+        QCOMPARE(imaging::ImgKitHeldImages(), 0);
+    }
+
+    void batchIsOneJobPerCard() {
+        RecordingPrinter printer;
+        model::BukkenRecord a = model::SampleRecord();
+        a.Code = "A00001";
+        model::BukkenRecord b = model::SampleRecord();
+        b.Code = "B00002";
+        b.RoomNo.clear();
+        {
+            card::PrintRun run;
+            card::ComposeCard(0, a);
+            card::ComposeCard(0, b);
+        }
+        QCOMPARE(printer.pagesPrinted(), 2);
+        QCOMPARE(printer.jobs()[0].code, std::string("A00001"));
+        QCOMPARE(printer.jobs()[1].code, std::string("B00002"));
+        QCOMPARE(printer.jobs()[0].count(Kind::RoundedRect), 1);
+        QCOMPARE(printer.jobs()[1].count(Kind::RoundedRect), 0);
+        QVERIFY(m_messages.isEmpty());
+    }
+};
+
+QTEST_MAIN(PrintCardTest)
+#include "PrintCardTest.moc"

@@ -1,0 +1,157 @@
+// A whole run through the real windows: the program starts on a data file,
+// the user adds a property, edits another and deletes a third in the list
+// window and the entry form, and ends the program. The data file written is
+// compared with one written by hand.
+#include "ListTestSupport.h"
+
+#include "app/Startup.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+using namespace mimosa;
+
+namespace {
+
+QByteArray fixture(const char* name) {
+    QFile f(QStringLiteral(MIMOSA_FIXTURES "/list/fixtures/") + QLatin1String(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Runs step once the modal window named `name` is the one taking input, so a
+// step can be queued before the click that opens that window.
+void whenModal(const char* name, std::function<void(QWidget&)> step) {
+    auto* poll = new QTimer(qApp);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, qApp, [=] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->objectName() == QLatin1String(name)) {
+            poll->deleteLater();
+            poll->stop();
+            step(*modal);
+        } else if (++*tries > 500) {
+            poll->deleteLater();
+            poll->stop();
+            QTest::qFail(qPrintable(QStringLiteral("no window %1").arg(QLatin1String(name))),
+                         __FILE__, __LINE__);
+            if (modal)
+                modal->close();
+        }
+    });
+    poll->start(10);
+}
+
+template <typename T> T* child(QWidget& w, const char* name) {
+    T* c = w.findChild<T*>(QString::fromLatin1(name));
+    if (!c)
+        QTest::qFail(name, __FILE__, __LINE__);
+    return c;
+}
+
+void clickButton(QWidget& w, const char* name) {
+    if (auto* b = child<QPushButton>(w, name))
+        QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// Replaces a box's text the way a user does: into the box, select all, then
+// type; Japanese text arrives from the input method as a committed string.
+void typeInto(QWidget& form, const char* box, const QString& text) {
+    auto* edit = child<QLineEdit>(form, box);
+    if (!edit)
+        return;
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    bool ascii = true;
+    for (QChar c : text)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii) {
+        QTest::keyClicks(edit, text);
+    } else {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(edit, &commit);
+    }
+}
+
+void clickLine(QWidget& listWindow, int row) {
+    auto* list = child<QListView>(listWindow, "List1");
+    if (!list)
+        return;
+    const QRect r = list->visualRect(list->model()->index(row, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(30, r.center().y()));
+}
+
+} // namespace
+
+class ListEndToEndTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void addEditDeleteThenEndWritesTheExpectedFile() {
+        QTemporaryDir dir;
+        const QString appDir = dir.path();
+        {
+            QFile data(appDir + QStringLiteral("/BUKKEN.DAT"));
+            QVERIFY(data.open(QIODevice::WriteOnly));
+            data.write(fixture("list-before.DAT"));
+        }
+        listtest::Boxes boxes; // the first start's "データを初期化します"
+
+        whenModal("MainWindow", [](QWidget& main) {
+            whenModal("BukkenList", [&main](QWidget& list) {
+                // Add: a new property from the default one, with its own code,
+                // name and room.
+                whenModal("ItemInput", [](QWidget& form) {
+                    auto* code = child<QLineEdit>(form, "Text17");
+                    code->setFocus();
+                    QTest::keyClicks(code, QStringLiteral("d004"));
+                    typeInto(form, "Text1", QStringLiteral("グリーンハイツ"));
+                    typeInto(form, "Text2", QStringLiteral("305"));
+                    clickButton(form, "Command3D3"); // 登録
+                });
+                clickButton(list, "Command3D2"); // 追加
+
+                // Edit B002 (second line): a new rent.
+                clickLine(list, 1);
+                whenModal("ItemInput", [](QWidget& form) {
+                    typeInto(form, "Text4", QStringLiteral("55000"));
+                    clickButton(form, "Command3D3");
+                });
+                clickButton(list, "Command3D1"); // 修正
+
+                // Delete C003, now the third line.
+                clickLine(list, 2);
+                clickButton(list, "Command3D3"); // 削除, answered Yes
+                clickButton(list, "Command3D4"); // 戻る
+                clickButton(main, "Command3D1"); // 終了
+            });
+            clickButton(main, "Command1"); // 項目入力＆印刷
+        });
+        boxes.answer(app::Answer::Yes);
+        app::RunApplication(appDir);
+
+        QCOMPARE(boxes.unexpected, 0);
+        QVERIFY(boxes.texts().contains(QStringLiteral("「メゾン桜 5」\r\nを削除します")));
+        QFile written(appDir + QStringLiteral("/BUKKEN.DAT"));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray got = written.readAll();
+        const QByteArray want = fixture("list-after.DAT");
+        QVERIFY(!want.isEmpty());
+        if (got != want) {
+            qWarning().noquote() << "written:\n"
+                                 << QString::fromUtf8(model::cp932::toUtf8(got.toStdString()));
+        }
+        QCOMPARE(got, want);
+    }
+};
+
+QTEST_MAIN(ListEndToEndTest)
+#include "ListEndToEndTest.moc"
