@@ -59,7 +59,7 @@ struct Dc {
     QPointF winOrg, winExt, vpOrg, vpExt;
     QPointF current;
     bool clipped = false;
-    QPainterPath clip; // target coordinates
+    QRegion clip; // target pixels, as the device clips
 };
 
 // Metafile deep enough for any real drawing; deeper saves are ignored.
@@ -76,6 +76,8 @@ public:
         m_dc.winExt = m_dc.vpExt = m_frameExt;
         m_objects.resize(file.header.objectCount);
         m_raster = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
+        // Pens and letters larger than this cannot show more than a fill.
+        m_maxLength = 2 * (target.width() + target.height()) + 16;
         updateTransform();
     }
 
@@ -198,8 +200,10 @@ private:
         const PenState& s = m_dc.pen;
         QPen pen(ropColor(s.color));
         pen.setCosmetic(true);
-        pen.setWidthF(std::max(1.0, std::abs(s.width) * deviceScale()));
-        switch (s.style & 0x0F) {
+        pen.setWidthF(std::clamp(std::abs(s.width) * deviceScale(), 1.0, m_maxLength));
+        // As in GDI, a dashed or dotted pen wider than one unit draws solid.
+        const int dash = std::abs(s.width) > 1 ? 0 : (s.style & 0x0F);
+        switch (dash) {
         case 1:
             pen.setStyle(Qt::DashLine);
             break;
@@ -303,7 +307,7 @@ private:
         m_p.save();
         beginState();
         if (m_dc.clipped)
-            m_p.setClipPath(m_dc.clip, Qt::IntersectClip);
+            m_p.setClipRegion(m_dc.clip, Qt::IntersectClip);
     }
 
     // Records -----------------------------------------------------------------
@@ -423,22 +427,21 @@ private:
         if (clipChanged)
             applyClip();
     }
+    // A clip rectangle in whole pixels; its right and bottom are exclusive.
+    QRect clipRect(const Rect& r) const {
+        const QRectF d = mapRect(r);
+        auto px = [](double v) { return int(std::lround(std::clamp(v, -1e7, 1e7))); };
+        return QRect(QPoint(px(d.left()), px(d.top())),
+                     QPoint(px(d.right()) - 1, px(d.bottom()) - 1));
+    }
+    QRegion wholeTarget() const { return QRegion(m_target.toAlignedRect().adjusted(-1, -1, 1, 1)); }
     void play(const IntersectClipRect& r) {
-        QPainterPath rect;
-        rect.addRect(mapRect(r.r));
-        m_dc.clip = m_dc.clipped ? m_dc.clip.intersected(rect) : rect;
+        m_dc.clip = (m_dc.clipped ? m_dc.clip : wholeTarget()).intersected(clipRect(r.r));
         m_dc.clipped = true;
         applyClip();
     }
     void play(const ExcludeClipRect& r) {
-        QPainterPath rect;
-        rect.addRect(mapRect(r.r));
-        QPainterPath base = m_dc.clip;
-        if (!m_dc.clipped) {
-            base = QPainterPath();
-            base.addRect(m_target.adjusted(-1, -1, 1, 1));
-        }
-        m_dc.clip = base.subtracted(rect);
+        m_dc.clip = (m_dc.clipped ? m_dc.clip : wholeTarget()).subtracted(clipRect(r.r));
         m_dc.clipped = true;
         applyClip();
     }
@@ -687,7 +690,7 @@ private:
             QFontMetricsF fm(probe, m_p.device());
             em = fm.height() > 0 ? cell * 100 / fm.height() : cell;
         }
-        setPixels(font, em);
+        setPixels(font, std::min(em, m_maxLength));
         int weight = f.weight <= 0 ? 400 : std::clamp<int>(f.weight, 1, 1000);
         font.setWeight(QFont::Weight(weight));
         font.setItalic(f.italic);
@@ -700,9 +703,9 @@ private:
                                                                   : fm.averageCharWidth();
             double wanted = std::abs(f.width * m_ax);
             if (natural > 0) {
-                int stretch = int(std::lround(100 * wanted / natural));
+                const double stretch = std::clamp(100 * wanted / natural, 1.0, 4000.0);
                 if (std::abs(stretch - 100) > 2)
-                    font.setStretch(std::clamp(stretch, 1, 4000));
+                    font.setStretch(int(std::lround(stretch)));
             }
         }
         font.setKerning(false);
@@ -802,6 +805,7 @@ private:
     QPointF m_frameOrg, m_frameExt;
     QTransform m_baseTransform;
     bool m_raster = false;
+    double m_maxLength = 0;
     Dc m_dc;
     std::vector<Dc> m_saved;
     std::vector<std::optional<Object>> m_objects;

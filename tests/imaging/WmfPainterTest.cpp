@@ -316,6 +316,73 @@ private slots:
         QCOMPARE(At(img, 35, 35), 0xFFFFFFu);
     }
 
+    // EXTTEXTOUT: the dx array places each character; ETO_CLIPPED cuts the
+    // text at its rectangle; TA_RIGHT ends the text at its point.
+    void extTextOutAdvancesClipAndAlignment() {
+        auto ext = [](int x, int y, int options, std::initializer_list<int> rect,
+                      const std::string& text, std::initializer_list<int> dx) {
+            std::string raw;
+            for (int v : rect)
+                WmfBuilder::put16(raw, std::uint16_t(v));
+            raw += text;
+            if (text.size() % 2)
+                raw += '\0';
+            for (int v : dx)
+                WmfBuilder::put16(raw, std::uint16_t(v));
+            return std::make_pair(std::vector<int>{y, x, int(text.size()), options}, raw);
+        };
+        auto render = [&](int align, int x, int options, std::initializer_list<int> rect,
+                          std::initializer_list<int> dx) {
+            WmfBuilder b = WmfBuilder::Placeable(300, 60);
+            b.bkMode(1).textAlign(align).font(-40, 0, "IPAGothic").select(0);
+            auto [w, raw] = ext(x, 10, options, rect, "II", dx);
+            b.words(0x0A32, {w[0], w[1], w[2], w[3]}, raw);
+            return Render(b.bytes(), QSize(300, 60));
+        };
+        // Two letters 100 apart.
+        QImage spaced = render(0, 10, 0, {}, {100, 100});
+        QRect first = Ink(spaced.copy(0, 0, 100, 60));
+        QRect second = Ink(spaced.copy(100, 0, 100, 60)).translated(100, 0);
+        QVERIFY(!first.isEmpty() && !second.isEmpty());
+        QCOMPARE(second.left() - first.left(), 100);
+        // Clipped at x 60: the second letter is gone.
+        QImage clipped = render(0, 10, 4, {0, 0, 60, 60}, {100, 100});
+        QCOMPARE(Ink(clipped), first);
+        // Right-aligned at 250: the letters end there (advances 100 + 100).
+        QImage right = render(2, 250, 0, {}, {100, 100});
+        QCOMPARE(Ink(right), (first | second).translated(40, 0));
+    }
+
+    void escapementTurnsTheText() {
+        WmfBuilder b = WmfBuilder::Placeable(200, 200);
+        std::string raw{char(0), char(0), char(0), char(0), 0, 0, 0, 0};
+        raw += std::string("IPAGothic") + std::string(23, '\0');
+        b.bkMode(1).textAlign(24);
+        b.words(0x02FB, {-30, 0, 900, 900, 400}, raw).select(0); // 90 degrees
+        b.textOut(100, 180, "ABCDE");
+        QRect ink = Ink(Render(b.bytes(), QSize(200, 200)));
+        QVERIFY(ink.height() > 2 * ink.width());
+        QVERIFY(ink.bottom() <= 181 && ink.right() <= 101); // upward, left of the baseline
+    }
+
+    // DIBCREATEPATTERNBRUSH: the bitmap repeats in device pixels.
+    void patternBrush() {
+        std::string rows;
+        // 2 x 2, bottom-up: bottom row white, black; top row black, white.
+        rows += std::string("\xFF\xFF\xFF\x00\x00\x00", 6) + std::string(2, '\0');
+        rows += std::string("\x00\x00\x00\xFF\xFF\xFF", 6) + std::string(2, '\0');
+        std::string dib = WmfBuilder::Dib(2, 2, 24, {}, rows);
+        WmfBuilder b = WmfBuilder::Placeable(8, 8);
+        b.nullPen().select(0);
+        b.words(0x0142, {5, 0}, dib).select(1).rectangle(0, 0, 8, 8);
+        QImage img = Render(b.bytes(), QSize(8, 8));
+        QCOMPARE(At(img, 0, 0), 0x000000u);
+        QCOMPARE(At(img, 1, 0), 0xFFFFFFu);
+        QCOMPARE(At(img, 0, 1), 0xFFFFFFu);
+        QCOMPARE(At(img, 5, 5), 0x000000u);
+        QCOMPARE(At(img, 6, 5), 0xFFFFFFu);
+    }
+
     void xorRop2InvertsTwice() {
         WmfBuilder b = WmfBuilder::Placeable(10, 10);
         b.nullPen().solidBrush(255, 255, 255).select(0).select(1);
