@@ -100,12 +100,12 @@ void BM_LoadPropertyFile(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadPropertyFile)->Unit(benchmark::kMicrosecond);
 
-// Baseline: open, read the same bytes into memory, close.
+// Baseline: open, read the same bytes into a buffer of their size, close.
 void BM_ReadBytesBaseline(benchmark::State& state) {
     Folder& f = Data();
     const std::string path = PropertyFilePath();
-    std::string buf;
     for (auto _ : state) {
+        std::string buf;
         int fd = ::open(path.c_str(), O_RDONLY);
         struct stat st {};
         fstat(fd, &st);
@@ -171,11 +171,11 @@ BENCHMARK(BM_LoadPropertyFileCold)->Unit(benchmark::kMicrosecond)->UseRealTime()
 void BM_ReadBytesBaselineCold(benchmark::State& state) {
     Folder& f = Data();
     const std::string path = PropertyFilePath();
-    std::string buf;
     for (auto _ : state) {
         state.PauseTiming();
         DropFromCache(path);
         state.ResumeTiming();
+        std::string buf;
         int fd = ::open(path.c_str(), O_RDONLY);
         struct stat st {};
         fstat(fd, &st);

@@ -1,5 +1,8 @@
 // Opening the list window (reading BUKKEN.DAT and inserting every line at its
-// sorted place) on 300, 1000 and 3000 properties, and the list lines alone.
+// sorted place) on 300, 1000 and 3000 properties, the list lines alone, and
+// batch printing of every marked card to PDF files.
+#include "app/MessageBox.h"
+#include "card/Printer.h"
 #include "list/BukkenList.h"
 #include "list/ListLines.h"
 #include "model/AppState.h"
@@ -8,6 +11,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -86,6 +92,41 @@ BENCHMARK(BM_SortedInserts)
     ->Arg(3000)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity();
+
+// Every marked card printed to a PDF file of its own in the export folder.
+void BM_PrintMarkedToPdf(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    QTemporaryDir app;
+    for (const char* bg : {"BG01.WMF", "BG02.WMF", "BG03.WMF"})
+        QFile::copy(QStringLiteral(MIMOSA_APP_DIR "/") + QLatin1String(bg),
+                    app.filePath(QLatin1String(bg)));
+    model::ResetState();
+    model::State().AppPath = model::WithTrailingSlash(app.path().toStdString());
+    model::InitDefaults();
+    const auto records = properties(count);
+    model::WriteFileAtomic(model::PropertyFilePath(), model::SerializePropertyData(records, count));
+    list::BukkenList window;
+    window.findChild<QPushButton*>(QStringLiteral("Command3D7"))->click(); // 全選択
+    app::SetMessageResponder([](const app::MessageRecord& m) {
+        return m.buttons == app::Buttons::Ok ? app::Answer::Ok : app::Answer::Yes;
+    });
+    card::CurrentPrinter().setOutputFormat(QPrinter::PdfFormat);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir out;
+        model::State().settings.ExportPath = model::WithTrailingSlash(out.path().toStdString());
+        state.ResumeTiming();
+        list::PrintMarked(window);
+        state.PauseTiming();
+        const auto written = QDir(out.path()).entryList({QStringLiteral("*.pdf")}).size();
+        if (written != count)
+            state.SkipWithError("not every card reached its file");
+        state.ResumeTiming();
+    }
+    app::SetMessageResponder({});
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_PrintMarkedToPdf)->Arg(30)->Arg(3000)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
 

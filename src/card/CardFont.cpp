@@ -5,49 +5,13 @@
 
 namespace mimosa::card {
 
-namespace {
-
-QString installedTwin(const QString& face) {
-    struct Twin {
-        const char* designed;
-        const char* japanese;
-        const char* latin;
-    };
-    static const Twin twins[] = {
-        {"ＭＳ 明朝", "IPA明朝", "IPAMincho"},
-        {"ＭＳ Ｐ明朝", "IPAP明朝", "IPAPMincho"},
-        {"MS Mincho", "IPA明朝", "IPAMincho"},
-        {"ＭＳ ゴシック", "IPAゴシック", "IPAGothic"},
-        {"ＭＳ Ｐゴシック", "IPAPゴシック", "IPAPGothic"},
-        {"MS Gothic", "IPAゴシック", "IPAGothic"},
-    };
-    for (const Twin& t : twins) {
-        if (face.compare(QString::fromUtf8(t.designed), Qt::CaseInsensitive) != 0)
-            continue;
-        for (const char* name : {t.japanese, t.latin}) {
-            const QString resolved = app::ResolveFace(QString::fromUtf8(name));
-            if (!resolved.isEmpty())
-                return resolved;
-        }
-        return QString::fromUtf8(t.japanese);
-    }
-    return QString();
-}
-
-} // namespace
-
 QString CardFace(std::string_view cp932Face) {
     return model::cp932::toQString(cp932Face);
 }
 
 QFont CardQFont(const PrintFont& f) {
-    QString face = f.face;
-    if (!app::FaceInstalled(face)) {
-        const QString twin = installedTwin(face);
-        if (!twin.isEmpty())
-            face = twin;
-    }
-    return app::MakeFont(face, f.pointSize, f.bold, f.italic);
+    // The font service falls back from ＭＳ faces to their IPA twins.
+    return app::MakeFont(f.face, f.pointSize, f.bold, f.italic);
 }
 
 QString Printable(const QString& line) {

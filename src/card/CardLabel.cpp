@@ -34,8 +34,9 @@ CardLabel::CardLabel(const CardElement& element, QWidget* parent)
     if (element.autoSize) {
         const QFontMetricsF m(m_font, this);
         qreal width = 0;
+        // A slanted last glyph may reach past its advance.
         for (const QString& line : m_lines)
-            width = std::max(width, m.horizontalAdvance(line));
+            width = std::max({width, m.horizontalAdvance(line), m.boundingRect(line).right()});
         const int w = static_cast<int>(std::ceil(width)) + 2 * m_inset;
         const int h = static_cast<int>(std::ceil(m_lines.size() * m.height())) + 2 * m_inset;
         setGeometry(app::Tw(element.left), app::Tw(element.top), w, h);

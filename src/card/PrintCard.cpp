@@ -11,6 +11,8 @@
 #include "model/NumberFormat.h"
 
 #include <QCursor>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 namespace mimosa::card {
@@ -39,6 +41,29 @@ private:
     bool m_on;
 };
 
+// The background of the last card, kept while its file is unchanged: a batch
+// mostly repeats the same three pictures.
+QImage renderedBackground(const std::string& file, QSize pixels) {
+    struct Cached {
+        std::string file;
+        QDateTime modified;
+        qint64 size = -1;
+        QImage image;
+    };
+    static Cached cache;
+    const QFileInfo info(QString::fromStdString(file));
+    const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
+    const qint64 size = info.exists() ? info.size() : -1;
+    if (cache.image.isNull() || cache.file != file || cache.modified != modified ||
+        cache.size != size || cache.image.size() != pixels) {
+        std::shared_ptr<const imaging::Picture> picture;
+        if (!file.empty())
+            picture = imaging::Picture::Load(file);
+        cache = {file, modified, size, imaging::RenderBackground(picture.get(), pixels)};
+    }
+    return cache.image;
+}
+
 QColor toQColor(Rgb c) {
     return QColor(c.r, c.g, c.b);
 }
@@ -55,13 +80,8 @@ void PrintCard(const PrintImage& surface) {
 
     // The background at screen resolution, through a bitmap file.
     const std::string tempPath = st.AppPath + "temp.bmp";
-    std::shared_ptr<const imaging::Picture> picture;
-    if (!area.pictureFile.empty())
-        picture = imaging::Picture::Load(area.pictureFile);
     const QSize pixels(whole(area.width / 15.0), whole(area.height / 15.0));
-    const bool written =
-        imaging::WriteBmp(imaging::RenderBackground(picture.get(), pixels), tempPath);
-    picture.reset();
+    const bool written = imaging::WriteBmp(renderedBackground(area.pictureFile, pixels), tempPath);
     const imaging::ImgKitHandle image =
         written ? ImgKitFileLoad(QString::fromStdString(tempPath)) : imaging::ImgKitHandle(0);
     if (image == 0) {
@@ -70,6 +90,11 @@ void PrintCard(const PrintImage& surface) {
     }
 
     std::unique_ptr<PrintDevice> device = CreatePrintDevice({surface.element("Label21").text});
+    if (!device) {
+        PrintRun::NoteFailure(QStringLiteral("プリンタがありません"));
+        ImgKitMemFree(image);
+        return;
+    }
     const double scale = set.PrintScale;
     const QSize printable = device->printableSize();
     const auto rect = FitCardRect(

@@ -22,7 +22,8 @@ PrintImageWindow::PrintImageWindow(const PrintImage& surface, QWidget* parent) :
     m_back = new QPushButton(QStringLiteral("戻る"), this);
     m_back->setObjectName(QStringLiteral("Command3D1"));
     m_back->setGeometry(app::TwRect(0, 0, 855, 495));
-    m_back->setFont(CardQFont({QStringLiteral("ＭＳ ゴシック"), 13.5, false, false}));
+    const double dpi = logicalDpiY() > 0 ? logicalDpiY() : 96.0;
+    m_back->setFont(CardQFont({QStringLiteral("ＭＳ ゴシック"), 13.5 * 96.0 / dpi, false, false}));
     QPalette pal = m_back->palette();
     pal.setColor(QPalette::ButtonText, QColor(192, 0, 0));
     m_back->setPalette(pal);

@@ -1,6 +1,7 @@
 #include "card/PrintRun.h"
 
 #include "app/MessageBox.h"
+#include "card/Printer.h"
 #include "model/AppState.h"
 
 #include <QFileInfo>
@@ -26,18 +27,21 @@ const QString nl = QString::fromLatin1(model::NewLine);
 
 void tellUser(const RunState& s) {
     if (!s.files.isEmpty()) {
+        // PDF output chosen in the printer setup, or no printer at all.
+        const QString why = PrinterAvailable() ? QString() : QStringLiteral("プリンタがないため、");
         QString text;
         if (s.files.size() == 1)
-            text = QStringLiteral("プリンタがないため、カードをPDFファイルに保存しました") + nl +
-                   s.files.front();
+            text = why + QStringLiteral("カードをPDFファイルに保存しました") + nl + s.files.front();
         else
-            text = QStringLiteral("プリンタがないため、%1枚のカードをPDFファイルに保存しました")
-                       .arg(s.files.size()) +
+            text = why +
+                   QStringLiteral("%1枚のカードをPDFファイルに保存しました").arg(s.files.size()) +
                    nl + QFileInfo(s.files.front()).absolutePath();
         app::ShowMessage(text);
     }
     if (!s.failures.isEmpty()) {
-        QString text = QStringLiteral("印刷に失敗しました") + nl + s.failures.front();
+        QString text = QStringLiteral("印刷に失敗しました");
+        if (!s.failures.front().isEmpty())
+            text += nl + s.failures.front();
         if (s.failures.size() > 1)
             text += nl + QStringLiteral("（%1枚）").arg(s.failures.size());
         app::ShowMessage(text, app::Buttons::Ok, app::Answer::Ok, app::Icon::Exclamation);

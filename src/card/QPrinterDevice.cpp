@@ -60,6 +60,8 @@ bool QPrinterDevice::startJob() {
     m_painter.setRenderHint(QPainter::SmoothPixmapTransform);
     m_painter.setRenderHint(QPainter::TextAntialiasing);
     m_painter.setRenderHint(QPainter::Antialiasing);
+    // The background's rules and frames stay sharp: no JPEG.
+    m_painter.setRenderHint(QPainter::LosslessImageRendering);
     return true;
 }
 

@@ -22,4 +22,12 @@ void ListBox::mousePressEvent(QMouseEvent* event) {
     emit mousePressed(event->button(), event->buttons(), viewport()->mapTo(this, at), onLine);
 }
 
+QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex& index,
+                                                              const QEvent* event) const {
+    if (!index.isValid())
+        return QItemSelectionModel::NoUpdate;
+    const QItemSelectionModel::SelectionFlags flags = QListView::selectionCommand(index, event);
+    return (flags & QItemSelectionModel::Deselect) ? QItemSelectionModel::ClearAndSelect : flags;
+}
+
 } // namespace mimosa::list

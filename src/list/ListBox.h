@@ -1,7 +1,7 @@
 #pragma once
 // A single-selection list view that reports every mouse press after the press
-// has selected the line under the pointer. A press below the last line keeps
-// the selection as it is.
+// has selected the line under the pointer. As in a list box, a selection once
+// made stays: a press below the last line or a Ctrl+click keeps it.
 #include <QListView>
 
 namespace mimosa::list {
@@ -18,6 +18,8 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
 };
 
 } // namespace mimosa::list

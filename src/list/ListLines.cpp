@@ -82,19 +82,22 @@ bool LineLess(std::string_view a, std::string_view b) {
     return keyLess(sortKey(a), sortKey(b));
 }
 
-int ListLines::insertPosition(std::string_view text) const {
-    const std::string key = sortKey(text);
+int ListLines::positionOfKey(std::string_view key) const {
     auto at = std::upper_bound(m_order.begin(), m_order.end(), key,
-                               [this](const std::string& k, int entry) {
+                               [this](std::string_view k, int entry) {
                                    return keyLess(k, m_pool[static_cast<std::size_t>(entry)].key);
                                });
     return static_cast<int>(at - m_order.begin());
 }
 
+int ListLines::insertPosition(std::string_view text) const {
+    return positionOfKey(sortKey(text));
+}
+
 int ListLines::add(std::string text, int slot) {
-    const int at = insertPosition(text);
     Line entry{std::move(text), {}, slot};
     entry.key = sortKey(entry.text);
+    const int at = positionOfKey(entry.key);
     if (lastChar(entry.text) == MarkOn)
         ++m_markedCount;
     int index;

@@ -73,6 +73,7 @@ private:
         return m_pool[static_cast<std::size_t>(m_order[static_cast<std::size_t>(i)])];
     }
     void setMark(Line& line, std::string_view mark);
+    int positionOfKey(std::string_view key) const;
 
     // Lines stay where they were stored; the list order is a vector of their
     // indexes, so an insert moves small integers only.

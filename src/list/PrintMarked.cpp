@@ -1,7 +1,8 @@
-#include "list/PrintMarked.h"
+#include "list/MarkedRun.h"
 
 #include "app/MessageBox.h"
 #include "card/ComposeCard.h"
+#include "card/PrintRun.h"
 #include "model/AppState.h"
 #include "model/Cp932Qt.h"
 
@@ -30,10 +31,6 @@ private:
 } // namespace
 
 void PrintMarked(MarkedRunHost& host) {
-    PrintMarked(host, card::ComposeCard);
-}
-
-void PrintMarked(MarkedRunHost& host, const CardOutput& composeCard) {
     if (host.markedCount() == 0) {
         app::ShowMessage(QStringLiteral("印刷対象が未設定です"));
         return;
@@ -42,12 +39,15 @@ void PrintMarked(MarkedRunHost& host, const CardOutput& composeCard) {
         return;
     const int total = host.markedCount();
     const std::vector<int> marked = host.markedSlotsInListOrder();
+    // One run for the whole batch: cards kept as PDF files or refused by the
+    // spooler are told once, after the window is usable again.
+    card::PrintRun run;
     ProgressScope progress(host);
     int number = 0;
     for (int slot : marked) {
         const model::BukkenRecord& r = model::State().PropertyList[static_cast<std::size_t>(slot)];
         host.showProgress(ProgressText(PrintingTitle, ++number, total, r));
-        composeCard(0, r);
+        card::ComposeCard(0, r);
     }
 }
 

@@ -304,7 +304,10 @@ bool ItemReader::readText(std::string& v) {
     std::string_view text;
     if (!textView(text))
         return false;
-    v.assign(text);
+    // Resize and copy reuse the buffer without the aliasing checks of assign.
+    v.resize(text.size());
+    if (!text.empty())
+        std::memcpy(v.data(), text.data(), text.size());
     return true;
 }
 

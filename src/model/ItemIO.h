@@ -47,7 +47,8 @@ public:
     ItemReader(std::string_view data, bool skipBlankLines);
 
     // Each returns false and leaves the target unchanged when the item is
-    // missing (end of data) or its value does not fit the target.
+    // missing (end of data) or its value does not fit the target. A target
+    // must not hold the data being read.
     bool readInt16(std::int16_t& v);
     bool readInt32(std::int32_t& v);
     bool readFloat(float& v);

@@ -10,34 +10,46 @@ namespace mimosa::model {
 
 namespace {
 
-// Writes the digits of a "%.{p-1}e" text without exponent.
-std::string plainFromScientific(const char* sci) {
-    std::string s(sci);
-    bool neg = false;
-    if (!s.empty() && s[0] == '-') {
-        neg = true;
-        s.erase(0, 1);
-    }
-    auto e = s.find('e');
-    int exp = std::atoi(s.c_str() + e + 1);
-    std::string digits;
-    for (std::size_t i = 0; i < e; ++i)
-        if (s[i] != '.')
-            digits += s[i];
-    while (digits.size() > 1 && digits.back() == '0')
-        digits.pop_back();
-    // digits = d1 d2 d3 ..., value = 0.d1d2d3 * 10^(exp+1)
-    int pointPos = exp + 1;
-    std::string out;
-    if (pointPos <= 0) {
-        out = "0." + std::string(static_cast<std::size_t>(-pointPos), '0') + digits;
-    } else if (static_cast<std::size_t>(pointPos) >= digits.size()) {
-        out = digits + std::string(static_cast<std::size_t>(pointPos) - digits.size(), '0');
+// The plain decimal form of a to_chars scientific text ("-1.25e+01"), without
+// exponent.
+std::string plainFromScientific(const char* first, const char* last) {
+    char out[96];
+    std::size_t n = 0;
+    const char* p = first;
+    if (*p == '-')
+        out[n++] = *p++;
+    char digits[16];
+    std::size_t nd = 0;
+    for (; p < last && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9' && nd < sizeof digits)
+            digits[nd++] = *p;
+    int exp = 0;
+    if (p < last)
+        std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), last, exp);
+    while (nd > 1 && digits[nd - 1] == '0')
+        --nd;
+    // value = 0.d1d2d3... * 10^(exp+1)
+    const int point = exp + 1;
+    if (point <= 0) {
+        out[n++] = '0';
+        out[n++] = '.';
+        for (int i = 0; i < -point; ++i)
+            out[n++] = '0';
+        for (std::size_t i = 0; i < nd; ++i)
+            out[n++] = digits[i];
+    } else if (static_cast<std::size_t>(point) >= nd) {
+        for (std::size_t i = 0; i < nd; ++i)
+            out[n++] = digits[i];
+        for (std::size_t i = nd; i < static_cast<std::size_t>(point); ++i)
+            out[n++] = '0';
     } else {
-        out = digits.substr(0, static_cast<std::size_t>(pointPos)) + "." +
-              digits.substr(static_cast<std::size_t>(pointPos));
+        for (std::size_t i = 0; i < nd; ++i) {
+            if (i == static_cast<std::size_t>(point))
+                out[n++] = '.';
+            out[n++] = digits[i];
+        }
     }
-    return neg ? "-" + out : out;
+    return std::string(out, n);
 }
 
 } // namespace
@@ -49,40 +61,43 @@ std::string FormatFloat(float v, bool leadingZero) {
         v = v > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
     if (v == 0.0f)
         return "0";
+    // Whole and half values (months, scales) are the common case; their
+    // shortest form is plain.
+    if (std::fabs(v) < 100000.0f && v * 2.0f == std::trunc(v * 2.0f)) {
+        char buf[16];
+        char* p = buf;
+        if (v < 0)
+            *p++ = '-';
+        const float a = std::fabs(v);
+        const auto whole = static_cast<std::int32_t>(a);
+        if (whole != 0 || leadingZero || a == static_cast<float>(whole))
+            p = std::to_chars(p, buf + sizeof buf, whole).ptr;
+        if (a != static_cast<float>(whole)) {
+            *p++ = '.';
+            *p++ = '5';
+        }
+        return std::string(buf, p);
+    }
     // to_chars does not follow the C locale the toolkit sets from the
     // environment, so a decimal comma never reaches a file. The shortest
-    // plain form is used when it has at most seven significant digits.
-    char buf[128];
-    auto fixed = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
-    if (fixed.ec == std::errc()) {
-        const char* first = nullptr;
-        int between = 0; // digits from the first to the last non-zero one
-        int count = 0;
-        for (const char* p = buf; p < fixed.ptr; ++p) {
-            if (*p < '0' || *p > '9')
-                continue;
-            if (*p != '0') {
-                if (!first)
-                    first = p;
-                between = count;
-            }
-            if (first)
-                ++count;
-        }
-        if (first && between + 1 <= 7) {
-            std::string s(buf, fixed.ptr);
-            if (!leadingZero) {
-                if (s.rfind("0.", 0) == 0)
-                    s.erase(0, 1);
-                else if (s.rfind("-0.", 0) == 0)
-                    s.erase(1, 1);
-            }
-            return s;
-        }
+    // digits that read back as the same float, when they are at most seven.
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    int digits = 0;
+    for (const char* p = buf; p < r.ptr && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            ++digits;
+    if (digits > 7) {
+        // Seven digits name a float of their own, whose shortest form may be
+        // other seven digits; write that one, so the next save writes the
+        // same text again.
+        r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 6);
+        float rounded = 0;
+        auto back = std::from_chars(buf, r.ptr, rounded);
+        if (back.ec == std::errc() && std::isfinite(rounded))
+            r = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::scientific);
     }
-    auto sci = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::scientific, 6);
-    *sci.ptr = '\0';
-    std::string s = plainFromScientific(buf);
+    std::string s = plainFromScientific(buf, r.ptr);
     if (!leadingZero) {
         if (s.rfind("0.", 0) == 0)
             s.erase(0, 1);

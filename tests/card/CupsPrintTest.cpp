@@ -122,12 +122,43 @@ private slots:
         model::State().AppPath = m_dir.path().toStdString() + "/";
         model::InitDefaults();
         m_messages.clear();
-        // A background of our own: a blue band over the top 60 of 393 rows.
+        // The shipped backgrounds beside the scratch application folder.
+        for (const char* bg : {"BG01.WMF", "BG02.WMF", "BG03.WMF"}) {
+            const QString name = QString::fromLatin1(bg);
+            QFile::remove(m_dir.filePath(name));
+            QVERIFY2(QFile::copy(QStringLiteral(MIMOSA_APP_DIR "/") + name, m_dir.filePath(name)),
+                     bg);
+        }
+    }
+
+    // A background of our own: a blue band over the top 60 of 393 rows.
+    void useBandBackground() {
         QImage band(561, 393, QImage::Format_RGB32);
         band.fill(Qt::white);
         QPainter(&band).fillRect(0, 0, 561, 60, QColor(40, 80, 200));
         QVERIFY(band.save(m_dir.filePath(QStringLiteral("band.bmp")), "BMP"));
         model::State().settings.BackgroundFiles[1] = "band.bmp";
+    }
+
+    // Prints the sample card on the cups-pdf queue; its page at 254 dpi in grey
+    // (a pixel is a tenth of a millimetre).
+    QImage printOnCupsPdf() {
+        if (!card::CupsQueue(QStringLiteral("PDF")).refusal().isEmpty())
+            return {};
+        card::CurrentPrinter().setPrinterName(QStringLiteral("PDF"));
+        const int before = card::CupsQueue(QStringLiteral("PDF")).lastJobId();
+        card::ComposeCard(0, model::SampleRecord());
+        const QString pdf = cupsPdfFile(before, 60000);
+        if (pdf.isEmpty())
+            return {};
+        QTemporaryDir pages;
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-gray"),
+                      QStringLiteral("-png"), pdf, pages.filePath(QStringLiteral("page"))});
+        render.waitForFinished(60000);
+        const QStringList pngs = QDir(pages.path()).entryList({QStringLiteral("page*.png")});
+        return pngs.size() == 1 ? QImage(pages.filePath(pngs.front())) : QImage();
     }
 
     // Qt's own PDF through a queue with hardware margins: texts where the
@@ -194,24 +225,10 @@ private slots:
     // The virtual printer: one page, with the background under the texts.
     void cupsPdfPageShowsTheBackground() {
         requireQueue(QStringLiteral("PDF"));
-        card::CurrentPrinter().setPrinterName(QStringLiteral("PDF"));
-        const int before = card::CupsQueue(QStringLiteral("PDF")).lastJobId();
-        card::ComposeCard(0, model::SampleRecord());
+        useBandBackground();
+        const QImage page = printOnCupsPdf();
         QCOMPARE(m_messages, QStringList());
-        const QString pdf = cupsPdfFile(before, 60000);
-        QVERIFY2(!pdf.isEmpty(), "cups-pdf wrote no PDF for the job");
-
-        QTemporaryDir pages;
-        QProcess render;
-        render.start(QStringLiteral("pdftoppm"),
-                     {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-gray"),
-                      QStringLiteral("-png"), pdf, pages.filePath(QStringLiteral("page"))});
-        QVERIFY(render.waitForFinished(60000));
-        const QStringList pngs = QDir(pages.path()).entryList({QStringLiteral("page*.png")});
-        QCOMPARE(pngs.size(), 1);
-        const QImage page(pages.filePath(pngs.front()));
-        QVERIFY(!page.isNull());
-        // One pixel is a tenth of a millimetre from the page corner (no margins).
+        QVERIFY2(!page.isNull(), "cups-pdf wrote no page for the job");
         const QMarginsF mm = card::CurrentPrinter().pageLayout().margins(QPageLayout::Millimeter);
         const QPointF m(mm.left() * 10, mm.top() * 10);
         auto grey = [&](double xmm, double ymm) {
@@ -228,6 +245,47 @@ private slots:
             for (int y = 280; y < 360; ++y)
                 dark += qGray(page.pixel(qRound(m.x() + x), qRound(m.y() + y))) < 200;
         QVERIFY2(dark > 200, qPrintable(QString::number(dark)));
+    }
+
+    // The shipped background of the sample (a マンション): wherever the
+    // rendered background (temp.bmp) is dark, the page is not white.
+    void cupsPdfPageShowsTheDefaultBackground() {
+        requireQueue(QStringLiteral("PDF"));
+        const QImage page = printOnCupsPdf();
+        QCOMPARE(m_messages, QStringList());
+        QVERIFY2(!page.isNull(), "cups-pdf wrote no page for the job");
+        const QImage bg(m_dir.filePath(QStringLiteral("temp.bmp")));
+        QCOMPARE(bg.size(), QSize(561, 393));
+        const QMarginsF mm = card::CurrentPrinter().pageLayout().margins(QPageLayout::Millimeter);
+        const double k = 15 / card::TwipsPerTenthMm; // page pixels per background pixel
+        int samples = 0, shown = 0;
+        for (int y = 0; y < bg.height(); y += 3)
+            for (int x = 0; x < bg.width(); x += 3) {
+                // The white kind text covers its part of the heading band.
+                const bool kindText = x * 15 < 3500 && y * 15 < 960;
+                if (qGray(bg.pixel(x, y)) >= 160 || kindText)
+                    continue;
+                ++samples;
+                const QPoint at(qRound(mm.left() * 10 + (x + 0.5) * k),
+                                qRound(mm.top() * 10 + (y + 0.5) * k));
+                // Within half a background pixel: thin rules are resampled.
+                bool ink = false;
+                for (int dy = -1; dy <= 1 && !ink; ++dy)
+                    for (int dx = -1; dx <= 1 && !ink; ++dx)
+                        ink = qGray(page.pixel(at + QPoint(dx, dy))) < 230;
+                shown += ink;
+            }
+        QVERIFY2(samples > 200, qPrintable(QString::number(samples)));
+        QVERIFY2(shown >= samples * 0.95,
+                 qPrintable(QStringLiteral("%1 of %2").arg(shown).arg(samples)));
+    }
+
+    // A job that never reached the queue, or was aborted, is found out.
+    void missingJobIsFound() {
+        requireQueue(QStringLiteral("PDF"));
+        const card::CupsQueue queue(QStringLiteral("PDF"));
+        QVERIFY(!queue.jobFailure(queue.lastJobId(), QStringLiteral("no-such-job")).isEmpty());
+        QVERIFY(!card::CupsQueue(QStringLiteral("NoSuchQueue")).refusal().isEmpty());
     }
 
     // A queue that refuses the job is a failure, told once, never a success.

@@ -50,7 +50,12 @@ private slots:
         QDir(m_export.path()).removeRecursively();
         QDir().mkpath(m_export.path());
         m_messages.clear();
-        card::CurrentPrinter().setOutputFormat(QPrinter::PdfFormat);
+        // Run once with PDF output chosen, and once with no printer at all
+        // (CUPS_SERVER naming no spooler).
+        if (qEnvironmentVariableIsSet("MIMOSA_EXPECT_NO_PRINTER"))
+            QVERIFY(!card::PrinterAvailable());
+        else
+            card::CurrentPrinter().setOutputFormat(QPrinter::PdfFormat);
     }
 
     void singleCardIsOneFileAndOneNotice() {
@@ -60,6 +65,8 @@ private slots:
         QCOMPARE(m_messages.size(), 1);
         QVERIFY(m_messages[0].contains(QStringLiteral("PDF")));
         QVERIFY(m_messages[0].contains(file));
+        QCOMPARE(m_messages[0].startsWith(QStringLiteral("プリンタがないため")),
+                 !card::PrinterAvailable());
 
         // The page holds the card at the paper's corner.
         QProcess p;

@@ -420,6 +420,33 @@ private slots:
         QCOMPARE(imaging::ImgKitHeldImages(), 0);
     }
 
+    void imgKitCalls() {
+        using namespace imaging;
+        QCOMPARE(ImgKitFileLoad(m_dir.filePath(QStringLiteral("nosuch.bmp"))), ImgKitHandle(0));
+        QFile junk(m_dir.filePath(QStringLiteral("junk.bmp")));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write("BM not a bitmap");
+        junk.close();
+        QCOMPARE(ImgKitFileLoad(junk.fileName()), ImgKitHandle(0));
+
+        const ImgKitHandle h = ImgKitFileLoad(m_dir.filePath(QStringLiteral("BG02.WMF.bmp")));
+        QVERIFY(h != 0);
+        QCOMPARE(ImgKitHeldImages(), 1);
+        RecordedJob job;
+        card::RecordingDevice device(job, {});
+        QCOMPARE(ImgKitPrint(nullptr, &device, h, {0, 0, 254, 127}), std::int16_t(0)); // no page
+        QVERIFY(ImgKitPrintStart(&device) != 0);
+        QCOMPARE(ImgKitPrint(nullptr, &device, ImgKitHandle(h + 1), {0, 0, 254, 127}),
+                 std::int16_t(0));
+        QCOMPARE(ImgKitPrint(nullptr, &device, h, {10, 10, 10, 50}), std::int16_t(0)); // empty
+        QVERIFY(ImgKitPrint(nullptr, &device, h, {0, 0, 254, 127}) != 0);
+        QCOMPARE(job.calls.back().rect, QRectF(0, 0, 1200, 600)); // an inch by half an inch
+        QVERIFY(ImgKitPrintEnd(&device) != 0);
+        QVERIFY(ImgKitMemFree(h) != 0);
+        QCOMPARE(ImgKitMemFree(h), std::int16_t(0));
+        QCOMPARE(ImgKitHeldImages(), 0);
+    }
+
     void batchIsOneJobPerCard() {
         RecordingPrinter printer;
         model::BukkenRecord a = model::SampleRecord();

@@ -1,10 +1,13 @@
 #include "ListTestSupport.h"
 
 #include "app/Twips.h"
+#include "card/PrintDeviceFactory.h"
+#include "card/RecordingDevice.h"
+#include "card/RecordingPrinter.h"
+#include "common/ReadOnlyFolder.h"
 #include "list/BukkenList.h"
 #include "list/ListModel.h"
 #include "list/ListWindowHost.h"
-#include "list/PrintMarked.h"
 #include "model/Cp932Qt.h"
 
 #include <QApplication>
@@ -13,6 +16,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
@@ -170,6 +174,8 @@ private slots:
         BukkenList& w = open({});
         QCOMPARE(w.windowTitle(), QStringLiteral("物件一覧"));
         QCOMPARE(w.size(), QSize(app::Tw(4815), app::Tw(5655)));
+        const QPoint off = w.frameGeometry().center() - w.screen()->geometry().center();
+        QVERIFY2(off.manhattanLength() < 40, "the window is centred on its screen");
 
         struct Control {
             const char* name;
@@ -423,6 +429,19 @@ private slots:
         QCOMPARE(w.selectedLine(), 4);
     }
 
+    void aSelectionOnceMadeStays() {
+        BukkenList& w = open(fiveProperties());
+        selectRow(w, 2);
+        QListView* list = listOf(w);
+        const QRect r = list->visualRect(w.lines().index(2));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, r.center());
+        QCOMPARE(w.selectedLine(), 2);
+        QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+        QCOMPARE(w.selectedLine(), 2);
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(w.selectedLine(), 3);
+    }
+
     void markButtons() {
         BukkenList& w = open(fiveProperties());
         pressRow(w, 0, 10);
@@ -524,42 +543,84 @@ private slots:
         QCOMPARE(m_boxes->unexpected, 0);
     }
 
+    void closeThatCannotSaveKeepsTheWindowLoaded() {
+        m_app->writeDataFile(fiveProperties());
+        const std::string before = m_app->readDataFile();
+        list::LoadListWindow();
+        BukkenList* first = nullptr;
+        {
+            std::string folder = model::State().AppPath;
+            folder.pop_back();
+            testsupport::ReadOnlyFolder readOnly(folder);
+            if (!readOnly.active())
+                QSKIP("this file system cannot refuse writes");
+            runShown([&](BukkenList& w) {
+                first = &w;
+                selectRow(w, 0);
+                m_boxes->answer(app::Answer::Yes);
+                click(w, "Command3D3");
+                w.close();
+            });
+        }
+        QVERIFY(first);
+        QCOMPARE(m_boxes->seen.back().text.section(QLatin1Char('\r'), 0, 0),
+                 QStringLiteral("物件データを保存できませんでした"));
+        QCOMPARE(m_app->readDataFile(), before);
+        // Nothing was reloaded: the deletion is still there, and the next
+        // close saves it.
+        runShown([&](BukkenList& w) {
+            QCOMPARE(&w, first);
+            QCOMPARE(codes(w), QStringLiteral("B2,C3,D4,E5"));
+            w.close();
+        });
+        std::vector<model::BukkenRecord> expected = fiveProperties();
+        expected.erase(expected.begin() + 1);
+        QCOMPARE(m_app->readDataFile(), model::SerializePropertyData(expected, 4));
+    }
+
     void batchPrintsTheMarkedCardsInListOrder() {
         BukkenList& w = open(fiveProperties());
         pressRow(w, 4, 10); // E5
         pressRow(w, 0, 10); // A1
         pressRow(w, 2, 10); // C3
         auto* panel = w.findChild<QLabel*>(QStringLiteral("Panel3D1"));
+        // Every card's job on a recording device; what the window shows is
+        // noted as each job is asked for.
         struct Seen {
-            std::string code;
             QString panelText;
             bool panelShown, windowEnabled, hourglass;
         };
-        std::vector<Seen> cards;
-        m_boxes->answer(app::Answer::Yes);
-        list::PrintMarked(w, [&](std::int16_t mode, const model::BukkenRecord& r) {
-            if (mode != 0)
-                QTest::qFail("batch cards print without a preview", __FILE__, __LINE__);
+        std::vector<Seen> seen;
+        std::deque<card::RecordedJob> jobs;
+        card::SetPrintDeviceFactory([&](const card::PrintJobInfo& info) {
             const QCursor* c = QApplication::overrideCursor();
-            cards.push_back({r.Code, panel->text(), panel->isVisible(), w.isEnabled(),
-                             c && c->shape() == Qt::WaitCursor});
-            return std::int16_t(0);
+            seen.push_back({panel->text(), panel->isVisible(), w.isEnabled(),
+                            c && c->shape() == Qt::WaitCursor});
+            jobs.emplace_back().code = info.code;
+            return std::make_unique<card::RecordingDevice>(jobs.back(), card::RecordingOptions{});
         });
+        m_boxes->answer(app::Answer::Yes);
+        click(w, "Command3D10"); // 一括印刷
+        card::SetPrintDeviceFactory({});
+
         QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("一括印刷を開始します")});
         QCOMPARE(m_boxes->seen[0].defaultButton, app::Answer::Yes);
-        QCOMPARE(cards.size(), std::size_t(3));
+        QCOMPARE(jobs.size(), std::size_t(3));
         const char* expectedCodes[] = {"A1    ", "C3    ", "E5    "};
+        const char* expectedNames[] = {"ハイツ青葉", "コーポ緑", "メゾン桜"};
         const char* expectedText[] = {
             "《印刷中》1/3件\n\nA1    \nハイツ青葉\n201",
             "《印刷中》2/3件\n\nC3    \nコーポ緑\n103",
             "《印刷中》3/3件\n\nE5    \nメゾン桜\n5",
         };
         for (int i = 0; i < 3; ++i) {
-            QCOMPARE(cards[i].code, std::string(expectedCodes[i]));
-            QCOMPARE(cards[i].panelText, QString::fromUtf8(expectedText[i]));
-            QVERIFY(cards[i].panelShown);
-            QVERIFY(!cards[i].windowEnabled);
-            QVERIFY(cards[i].hourglass);
+            QCOMPARE(jobs[i].code, std::string(expectedCodes[i]));
+            QVERIFY(jobs[i].started && jobs[i].ended);
+            QVERIFY2(jobs[i].findText(QString::fromUtf8(expectedNames[i])), expectedNames[i]);
+            QCOMPARE(seen[i].panelText, QString::fromUtf8(expectedText[i]));
+            QVERIFY(seen[i].panelShown);
+            QVERIFY(!seen[i].windowEnabled);
+            QVERIFY(seen[i].hourglass);
         }
         QVERIFY(panel->isHidden());
         QVERIFY(w.isEnabled());
@@ -571,16 +632,51 @@ private slots:
     void batchAnsweredNoPrintsNothing() {
         BukkenList& w = open(fiveProperties());
         pressRow(w, 1, 10);
-        int printed = 0;
+        card::RecordingPrinter printer;
         m_boxes->answer(app::Answer::No);
-        list::PrintMarked(w, [&](std::int16_t, const model::BukkenRecord&) {
-            ++printed;
-            return std::int16_t(0);
-        });
-        QCOMPARE(printed, 0);
+        click(w, "Command3D10");
+        QCOMPARE(printer.jobs().size(), std::size_t(0));
         QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("一括印刷を開始します")});
         QVERIFY(w.findChild<QLabel*>(QStringLiteral("Panel3D1"))->isHidden());
+        QVERIFY(w.isEnabled());
         QCOMPARE(marks(w), QStringLiteral(".*..."));
+    }
+
+    void refusedCardsAreToldOnceAfterTheRun() {
+        BukkenList& w = open(fiveProperties());
+        click(w, "Command3D7"); // 全選択
+        card::RecordingOptions refusing;
+        refusing.failEnd = true;
+        card::RecordingPrinter printer(refusing);
+        m_boxes->answer(app::Answer::Yes);
+        click(w, "Command3D10");
+        QCOMPARE(printer.jobs().size(), std::size_t(5));
+        // The question, then one report for the five refused jobs.
+        QCOMPARE(m_boxes->seen.size(), std::size_t(2));
+        QVERIFY(m_boxes->seen[1].text.startsWith(QStringLiteral("印刷に失敗しました")));
+        QVERIFY(w.isEnabled());
+    }
+
+    void exportButtonsRunOverTheMarkedLines() {
+        BukkenList& w = open(fiveProperties());
+        click(w, "Command3D5"); // 外部出力
+        click(w, "Command3D6"); // HTML作成
+        QCOMPARE(m_boxes->texts(), (QStringList{QStringLiteral("出力対象が未設定です"),
+                                                QStringLiteral("出力対象が未設定です")}));
+
+        QTemporaryDir out;
+        model::State().settings.ExportPath = model::WithTrailingSlash(out.path().toStdString());
+        pressRow(w, 3, 10); // D4, slot 4
+        m_boxes->answer(app::Answer::Yes);
+        click(w, "Command3D5");
+        const QStringList files = QDir(out.path()).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QFile exported(out.filePath(files.first()));
+        QVERIFY(exported.open(QIODevice::ReadOnly));
+        const std::vector<model::BukkenRecord> d4{fiveProperties()[4]};
+        QCOMPARE(exported.readAll().toStdString(), model::SerializePropertyData(d4, 1));
+        QVERIFY(w.isEnabled());
+        QVERIFY(w.findChild<QLabel*>(QStringLiteral("Panel3D1"))->isHidden());
     }
 
     void batchWithoutMarksSaysSo() {

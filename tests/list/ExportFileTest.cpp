@@ -1,8 +1,8 @@
 #include "list/ExportFile.h"
+#include "common/ReadOnlyFolder.h"
 #include "model/Cp932.h"
 #include "model/ItemIO.h"
 #include "model/PropertyFile.h"
-#include "common/ReadOnlyFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -238,8 +238,8 @@ TEST(ListLines, LinesAddedAfterRemovalsKeepTheirOwnTextAndSlot) {
     std::vector<std::pair<std::string, int>> got;
     for (int i = 0; i < lines.size(); ++i)
         got.emplace_back(lines.text(i).substr(0, 3), lines.slot(i));
-    const std::vector<std::pair<std::string, int>> want = {
-        {"A  ", 11}, {"M0 ", 0}, {"M10", 10}, {"M2 ", 2}, {"M3 ", 3}, {"M5 ", 5}};
+    const std::vector<std::pair<std::string, int>> want = {{"A  ", 11}, {"M0 ", 0}, {"M10", 10},
+                                                           {"M2 ", 2},  {"M3 ", 3}, {"M5 ", 5}};
     EXPECT_EQ(got, want);
     EXPECT_FALSE(lines.isMarked(4));
 }

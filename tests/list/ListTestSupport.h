@@ -36,6 +36,7 @@ public:
     ScratchApp() {
         model::ResetState();
         model::State().AppPath = model::WithTrailingSlash(m_dir.path().toStdString());
+        model::InitDefaults(); // factory settings: fonts, scale, backgrounds
     }
     void writeDataFile(const std::vector<model::BukkenRecord>& records) const {
         const auto bytes = model::SerializePropertyData(records, static_cast<int>(records.size()));

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 
@@ -119,6 +121,58 @@ TEST(RoundHalfEven, Halves) {
     EXPECT_TRUE(FitsInt16(-32768.5));
     EXPECT_FALSE(FitsInt32(2147483647.5));
     EXPECT_FALSE(FitsInt32(std::nan("")));
+}
+
+} // namespace
+} // namespace mimosa::model
+
+namespace mimosa::model {
+namespace {
+
+// A value written with seven digits reads back as a float that is written
+// the same way again, so a file does not change from one save to the next.
+TEST(FormatFloat, StableFromOneSaveToTheNext) {
+    for (std::uint32_t bits = 0x00000001; bits < 0x7F800000; bits += 0x00012345) {
+        float v;
+        std::memcpy(&v, &bits, sizeof v);
+        const std::string once = FormatFloat(v);
+        float back = 0;
+        auto r = std::from_chars(once.data(), once.data() + once.size(), back);
+        ASSERT_EQ(r.ec, std::errc()) << once;
+        EXPECT_EQ(FormatFloat(back), once) << once;
+    }
+    // Around the large powers of ten, where plain forms run long.
+    for (int e = 8; e <= 38; ++e) {
+        float v = std::pow(10.0f, static_cast<float>(e));
+        for (int i = 0; i < 20; ++i)
+            v = std::nextafter(v, INFINITY);
+        for (int i = 0; i < 40; ++i, v = std::nextafter(v, 0.0f)) {
+            const std::string once = FormatFloat(v);
+            float back = 0;
+            std::from_chars(once.data(), once.data() + once.size(), back);
+            EXPECT_EQ(FormatFloat(back), once) << once;
+        }
+    }
+}
+
+} // namespace
+} // namespace mimosa::model
+
+namespace mimosa::model {
+namespace {
+
+TEST(FormatFloat, WholeAndHalfValuesAsTheGeneralForm) {
+    for (int k = -4000; k <= 4000; ++k) {
+        const float v = static_cast<float>(k) / 2.0f;
+        char buf[32];
+        auto r = std::to_chars(buf, buf + sizeof buf, v);
+        std::string expected(buf, r.ptr);
+        if (expected == "-0")
+            expected = "0";
+        EXPECT_EQ(FormatFloat(v), expected);
+    }
+    EXPECT_EQ(FormatFloat(99999.5f), "99999.5");
+    EXPECT_EQ(FormatFloat(-0.5f, false), "-.5");
 }
 
 } // namespace

@@ -223,3 +223,22 @@ TEST_F(SettingsFileTest, SaveIntoReadOnlyFolderKeepsOldFileSilently) {
 
 } // namespace
 } // namespace mimosa::model::test
+
+namespace mimosa::model::test {
+namespace {
+
+TEST_F(SettingsFileTest, BytesThatAreNotCp932SurviveLoadAndSave) {
+    std::string file = defaultsFile();
+    const std::string company = Sj("ＬＵＰＩＮＯ不動産");
+    file.replace(file.find(company), company.size(),
+                 Sj("ＬＵＰＩＮＯ") + "\x80\xFD\xFF\x82\x20\xF0\x40");
+    const std::string mincho = Sj("ＭＳ 明朝");
+    file.replace(file.find(mincho), mincho.size(), "\xA0\x81");
+    loadFrom(file);
+    EXPECT_FALSE(messageShown());
+    ASSERT_TRUE(SaveSettings());
+    EXPECT_EQ(read("MMZ01.INI"), file);
+}
+
+} // namespace
+} // namespace mimosa::model::test

@@ -73,6 +73,7 @@ private slots:
     void cancelChangesNothing();
     void previewsFollowFocusAndChoices();
     void loadWithoutBackgroundsPreviewsLastFont();
+    void pictureFillsThePreviewArea();
     void tabOrderFollowsTheTable();
     void enterInABoxDoesNotClose();
     void installedJapaneseFacesAreOffered();
@@ -522,6 +523,44 @@ void SettingDialogTest::loadWithoutBackgroundsPreviewsLastFont() {
     model::State().settings.BackgroundFiles[1] = "bg02.bmp";
     Setting second(nullptr, Families);
     QVERIFY(!second.findChild<QLabel*>(QStringLiteral("Image1"))->isHidden());
+}
+
+void SettingDialogTest::pictureFillsThePreviewArea() {
+    // A small bitmap, left half red, right half green, is stretched over the
+    // whole area.
+    QImage half(20, 10, QImage::Format_RGB32);
+    half.fill(Qt::red);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 10; x < 20; ++x)
+            half.setPixelColor(x, y, Qt::green);
+    QVERIFY(half.save(m_appDir->path() + QStringLiteral("/HALF.BMP"), "BMP"));
+    model::State().settings.BackgroundFiles[2] = "half.bmp";
+    m_dialog = open();
+    auto* image = control<QLabel>("Image1");
+    control<QComboBox>("Combo2_2")->setFocus(Qt::TabFocusReason);
+    QCOMPARE(control<QComboBox>("Combo2_2")->currentText(), QStringLiteral("HALF.BMP"));
+    const QImage shown = image->pixmap().toImage();
+    QCOMPARE(shown.size(), image->size() * image->devicePixelRatioF());
+    const int w = shown.width(), h = shown.height();
+    QCOMPARE(shown.pixelColor(w / 4, h / 2), QColor(Qt::red));
+    QCOMPARE(shown.pixelColor(3 * w / 4, h / 2), QColor(Qt::green));
+    QCOMPARE(shown.pixelColor(w - 1, h - 1), QColor(Qt::green));
+
+    // A shipped metafile under a lower-case name fills it too.
+    const QString shipped = QStringLiteral(MIMOSA_APP_DIR "/BG01.WMF");
+    if (!QFile::exists(shipped))
+        QSKIP("no shipped background");
+    QFile::remove(m_appDir->path() + QStringLiteral("/bg04.wmf"));
+    QVERIFY(QFile::copy(shipped, m_appDir->path() + QStringLiteral("/bg04.wmf")));
+    pick(control<QComboBox>("Combo2_2"), 2); // BG04.WMF
+    QCOMPARE(control<QComboBox>("Combo2_2")->currentText(), QStringLiteral("BG04.WMF"));
+    const QImage metafile = image->pixmap().toImage();
+    QVERIFY(metafile != shown);
+    int drawn = 0; // pixels the metafile drew on the white paper
+    for (int y = 0; y < metafile.height(); y += 4)
+        for (int x = 0; x < metafile.width(); x += 4)
+            drawn += metafile.pixelColor(x, y) != QColor(Qt::white);
+    QVERIFY(drawn > 0);
 }
 
 void SettingDialogTest::tabOrderFollowsTheTable() {

@@ -1,0 +1,134 @@
+// Composing and printing cards to PDF files, one job per card, as a batch
+// run does: time per card and the process's memory (peak and current RSS).
+#include "app/FontService.h"
+#include "app/MessageBox.h"
+#include "card/CardComposition.h"
+#include "card/ComposeCard.h"
+#include "card/PrintRun.h"
+#include "card/Printer.h"
+#include "card/RecordingPrinter.h"
+#include "model/AppState.h"
+#include "model/Cp932Qt.h"
+#include "model/Hooks.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+using namespace mimosa;
+
+namespace {
+
+double peakRssMb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024.0;
+}
+
+double currentRssMb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// 3000 generated properties, varied like a real list.
+const std::vector<model::BukkenRecord>& properties() {
+    static const std::vector<model::BukkenRecord> list = [] {
+        std::vector<model::BukkenRecord> out;
+        const model::BukkenRecord base = model::SampleRecord();
+        for (int i = 0; i < 3000; ++i) {
+            model::BukkenRecord r = base;
+            char code[8];
+            std::snprintf(code, sizeof code, "B%05d", i);
+            r.Code = code;
+            r.Kind = static_cast<std::int16_t>(i % 3);
+            r.RoomNo = i % 7 == 0 ? std::string() : std::to_string(100 + i % 500);
+            r.BuildingName += model::cp932::fromUtf8(std::string(i % 4, 'A').c_str());
+            r.Rent = 30000 + (i * 137) % 200000;
+            r.FeeKind = static_cast<std::int16_t>(i % 3);
+            r.ParkingKind = static_cast<std::int16_t>((i / 3) % 3);
+            out.push_back(std::move(r));
+        }
+        return out;
+    }();
+    return list;
+}
+
+void PrintCards(benchmark::State& state) {
+    const int cards = static_cast<int>(state.range(0));
+    const double rssBefore = currentRssMb();
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        QTemporaryDir folder;
+        model::State().settings.ExportPath = folder.path().toStdString() + "/";
+        card::CurrentPrinter().setOutputFormat(QPrinter::PdfFormat);
+        {
+            card::PrintRun run;
+            for (int i = 0; i < cards; ++i)
+                card::ComposeCard(0, properties()[static_cast<std::size_t>(i)]);
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.SetItemsProcessed(state.iterations() * cards);
+    state.counters["ms_per_card"] =
+        seconds * 1000 / static_cast<double>(state.iterations() * cards);
+    state.counters["peak_rss_MB"] = peakRssMb();
+    state.counters["rss_growth_MB"] = currentRssMb() - rssBefore;
+}
+
+BENCHMARK(PrintCards)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(PrintCards)->Arg(300)->Arg(1000)->Arg(3000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same cards on the recording printer: everything but the PDF writer.
+void PrintCardsRecorded(benchmark::State& state) {
+    std::size_t i = 0;
+    for (auto _ : state) {
+        card::RecordingPrinter printer;
+        card::ComposeCard(0, properties()[i++ % 3000]);
+        benchmark::DoNotOptimize(printer.jobs().size());
+    }
+}
+
+BENCHMARK(PrintCardsRecorded)->Unit(benchmark::kMillisecond);
+
+void ComposeOnly(benchmark::State& state) {
+    const auto& s = model::State();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        card::PrintImage card =
+            card::ComposeSurface(properties()[i++ % 3000], s.settings, s.AppPath);
+        benchmark::DoNotOptimize(card);
+    }
+}
+
+BENCHMARK(ComposeOnly);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    // The built application folder: its shipped backgrounds, its temp.bmp.
+    model::State().AppPath = model::WithTrailingSlash(MIMOSA_APP_DIR);
+    model::GetHooks().faceInstalled = [](std::string_view face) {
+        return app::FaceInstalled(model::cp932::toQString(face));
+    };
+    model::InitDefaults();
+    app::SetMessageResponder([](const app::MessageRecord&) { return app::Answer::Ok; });
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
