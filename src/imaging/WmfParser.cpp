@@ -189,7 +189,7 @@ Outcome DecodeDib(Cursor& c, std::uint16_t colorUsage, Dib& out) {
         core = true;
         width = c.u16();
         height = c.u16(); // unsigned: a core header is always bottom-up
-        c.u16(); // planes
+        c.u16();          // planes
         bpp = c.u16();
     } else if (headerSize >= 40) {
         width = c.i32();
