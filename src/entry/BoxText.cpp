@@ -34,6 +34,15 @@ bool isControl(char16_t c) {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
 
+// The full-width forms of ASCII (and the ideographic space) as ASCII.
+char16_t halfWidth(char16_t c) {
+    if (c >= 0xFF01 && c <= 0xFF5E)
+        return static_cast<char16_t>(c - 0xFEE0);
+    if (c == 0x3000)
+        return u' ';
+    return c;
+}
+
 } // namespace
 
 QString AdmitText(const QString& text, BoxKind kind, int budget) {
@@ -49,7 +58,7 @@ QString AdmitText(const QString& text, BoxKind kind, int budget) {
     QString kept;
     kept.reserve(std::min<qsizetype>(in.size(), budget + 1));
     for (qsizetype i = 0; i < in.size() && kept.size() < budget; ++i) {
-        const char16_t c = in[i].unicode();
+        const char16_t c = kind == BoxKind::Number ? halfWidth(in[i].unicode()) : in[i].unicode();
         if (kind == BoxKind::Code) {
             if (c >= 0x20 && c <= 0x7E && c != u'"')
                 kept += QChar(c);

@@ -18,6 +18,8 @@ inline constexpr char16_t LoneCrMarker = u'\u200B';
 enum class BoxKind {
     Code,       // printable ASCII only (no ")
     SingleLine, // any text without control characters
+    Number,     // as SingleLine, with full-width digits, signs and points made
+                // half-width, so a pasted "５００００" reads as 50000
     MultiLine,  // line breaks allowed
 };
 

@@ -202,6 +202,7 @@ void ItemInput::buildControls() {
         return box;
     };
     const auto S = BoxKind::SingleLine;
+    const auto N = BoxKind::Number;
 
     // Group lines.
     line(this, 0, 1080, 5520, 1080);
@@ -229,25 +230,25 @@ void ItemInput::buildControls() {
     m_layout->setUpperCaseKeys(true);
 
     caption(this, QStringLiteral("家賃"), {60, 1800, 960, LineHeight});
-    m_rent = lineBox("Text4", 1080, 1800, 1095, 7, S, "disabled");
+    m_rent = lineBox("Text4", 1080, 1800, 1095, 7, N, "disabled");
     unit(this, QStringLiteral("円"), 2205, 1800, 240);
 
     caption(this, QStringLiteral("敷"), {2445, 1800, 735, LineHeight});
-    m_deposit = lineBox("Text6", 3240, 1800, 375, 1, S, "disabled");
+    m_deposit = lineBox("Text6", 3240, 1800, 375, 1, N, "disabled");
     unit(this, QStringLiteral("ヶ月"), 3645, 1800, 450);
 
     caption(this, QStringLiteral("礼"), {4095, 1800, 525, LineHeight});
-    m_keyMoney = lineBox("Text7", 4680, 1800, 375, 1, S, "disabled");
+    m_keyMoney = lineBox("Text7", 4680, 1800, 375, 1, N, "disabled");
     unit(this, QStringLiteral("ヶ月"), 5085, 1800, 435);
 
     caption(this, QStringLiteral("他費用"), {60, 2280, 960, ComboHeight});
     m_feeKind = combo("Combo2", 1080, 2280, 2175);
-    m_feeAmount = lineBox("Text5", 4200, 2280, 855, 5, S, "disabled");
+    m_feeAmount = lineBox("Text5", 4200, 2280, 855, 5, N, "disabled");
     unit(this, QStringLiteral("円"), 5085, 2280, 300);
 
     caption(this, QStringLiteral("駐車場"), {60, 2760, 960, ComboHeight});
     m_parkingKind = combo("Combo3", 1080, 2760, 2175);
-    m_parkingFee = lineBox("Text8", 4200, 2760, 855, 5, S, "disabled");
+    m_parkingFee = lineBox("Text8", 4200, 2760, 855, 5, N, "disabled");
     unit(this, QStringLiteral("円"), 5085, 2760, 300);
 
     caption(this, QStringLiteral("最寄駅"), {60, 3360, 960, LineHeight});
@@ -259,10 +260,10 @@ void ItemInput::buildControls() {
     caption(this, QStringLiteral("バス停"), {60, 3840, 960, LineHeight}, true);
     m_busStop = lineBox("Text15", 1080, 3840, 1815, 12, S, "on");
     caption(this, QStringLiteral("バス"), {2925, 3840, 570, LineHeight});
-    m_busMinutes = lineBox("Text16", 3555, 3840, 495, 2, S, "disabled");
+    m_busMinutes = lineBox("Text16", 3555, 3840, 495, 2, N, "disabled");
     unit(this, QStringLiteral("分"), 4080, 3840, 240);
     caption(this, QStringLiteral("歩"), {4320, 3840, 300, LineHeight});
-    m_walkMinutes = lineBox("Text11", 4680, 3840, 495, 2, S, "disabled");
+    m_walkMinutes = lineBox("Text11", 4680, 3840, 495, 2, N, "disabled");
     unit(this, QStringLiteral("分"), 5205, 3840, 300);
 
     caption(this, QStringLiteral("所在地"), {5580, 240, 1200, LineHeight});

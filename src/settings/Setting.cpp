@@ -168,17 +168,17 @@ void Setting::buildWindow() {
 
     caption(this, QStringLiteral("印刷倍率"), TwRect(4980, 120, 1320, TextHeight));
     // At most four characters typed; a longer value shown at load stays.
-    m_scaleBox = textBox(this, QStringLiteral("Text1"), 6360, 120, 735, 4, entry::BoxKind::Code);
+    m_scaleBox = textBox(this, QStringLiteral("Text1"), 6360, 120, 735, 4, entry::BoxKind::Number);
     noInputMethod(m_scaleBox);
     caption(this, QStringLiteral("余白(上)"), TwRect(4980, 600, 1320, TextHeight));
     m_topBox =
-        textBox(this, QStringLiteral("Text2"), 6360, 600, 735, NoByteLimit, entry::BoxKind::Code);
+        textBox(this, QStringLiteral("Text2"), 6360, 600, 735, NoByteLimit, entry::BoxKind::Number);
     noInputMethod(m_topBox);
     caption(this, QStringLiteral("mm"), TwRect(7125, 600, 300, TextHeight),
             Qt::AlignLeft | Qt::AlignVCenter);
     caption(this, QStringLiteral("(左)"), TwRect(4980, 1080, 1305, TextHeight));
-    m_leftBox =
-        textBox(this, QStringLiteral("Text3"), 6345, 1080, 735, NoByteLimit, entry::BoxKind::Code);
+    m_leftBox = textBox(this, QStringLiteral("Text3"), 6345, 1080, 735, NoByteLimit,
+                        entry::BoxKind::Number);
     noInputMethod(m_leftBox);
     caption(this, QStringLiteral("mm"), TwRect(7125, 1080, 300, TextHeight),
             Qt::AlignLeft | Qt::AlignVCenter);

@@ -43,6 +43,7 @@ private slots:
         QTest::addColumn<int>("budget");
         QTest::addColumn<QString>("admitted");
         const auto C = BoxKind::Code, S = BoxKind::SingleLine, M = BoxKind::MultiLine;
+        const auto N = BoxKind::Number;
         QTest::newRow("fits") << S << "abc" << 3 << "abc";
         QTest::newRow("cut ascii") << S << "abcd" << 3 << "abc";
         QTest::newRow("no room") << S << "a" << 0 << "";
@@ -61,6 +62,10 @@ private slots:
         QTest::newRow("CR LF and CR") << M << "a\r\nb\rc" << 9 << "a\nb\nc";
         QTest::newRow("code ascii only") << C << "Ａa1あ ~" << 9 << "a1 ~";
         QTest::newRow("code no quote") << C << "a\"b" << 9 << "ab";
+        QTest::newRow("number full-width digits") << N << "５００００" << 7 << "50000";
+        QTest::newRow("number full-width sign, point, blank") << N << "　－１．５" << 9 << " -1.5";
+        QTest::newRow("number other text kept") << N << "あa" << 9 << "あa";
+        QTest::newRow("number quote") << N << "＂" << 9 << "”";
         QTest::newRow("huge paste")
             << S << QString(100000, QChar(u'x')) << 12 << QString(12, QChar(u'x'));
     }

@@ -325,6 +325,45 @@ private slots:
         QVERIFY(m_messages.seen.empty());
     }
 
+    // Pasted or composed full-width digits read as the number they show.
+    void fullWidthNumbersBecomeHalfWidth_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("entered");
+        QTest::addColumn<double>("stored");
+        QTest::newRow("rent") << "Text4" << QStringLiteral("５００００") << "50000" << 50000.0;
+        QTest::newRow("rent signed") << "Text4" << QStringLiteral("－５") << "-5" << -5.0;
+        QTest::newRow("rent blank") << "Text4" << QStringLiteral("　７") << " 7" << 7.0;
+        QTest::newRow("deposit") << "Text6" << QStringLiteral("２") << "2" << 2.0;
+        QTest::newRow("fee") << "Text5" << QStringLiteral("１．５") << "1.5" << 2.0;
+        QTest::newRow("parking") << "Text8" << QStringLiteral("８０００") << "8000" << 8000.0;
+        QTest::newRow("walk") << "Text11" << QStringLiteral("１２") << "12" << 12.0;
+        QTest::newRow("bus") << "Text16" << QStringLiteral("９") << "9" << 9.0;
+    }
+    void fullWidthNumbersBecomeHalfWidth() {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, entered);
+        QFETCH(double, stored);
+        auto f = openAdd();
+        auto* b = line(f.get(), box.toLatin1().constData());
+        retype(b, typed);
+        QCOMPARE(b->text(), entered);
+        const BukkenRecord r = previewed(f.get());
+        const std::map<QString, double> field = {
+            {"Text4", r.Rent},       {"Text6", r.DepositMonths}, {"Text7", r.KeyMoneyMonths},
+            {"Text5", r.FeeAmount},  {"Text8", r.ParkingFee},    {"Text11", r.WalkMinutes},
+            {"Text16", r.BusMinutes}};
+        QCOMPARE(field.at(box), stored);
+        QVERIFY(m_messages.seen.empty());
+    }
+
+    void fullWidthStaysInTextBoxes() {
+        auto f = openAdd();
+        retype(line(f.get(), "Text2"), QStringLiteral("１０２"));
+        QCOMPARE(previewed(f.get()).RoomNo, sj("１０２"));
+    }
+
     void numbersBeyondTheirFieldAreRefused_data() {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("value");

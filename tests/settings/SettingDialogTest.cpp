@@ -240,6 +240,7 @@ void SettingDialogTest::magnification_data() {
                          << "0.00" << false << 0.0f;
     QTest::newRow("2.25") << "2.25"
                           << "2.25" << true << 2.25f;
+    QTest::newRow("full-width 1.5") << QStringLiteral("１．５") << "1.50" << true << 1.5f;
 }
 
 void SettingDialogTest::magnification() {
@@ -338,6 +339,7 @@ void SettingDialogTest::margins_data() {
     QTest::newRow("32768") << "32768" << false << 0;
     QTest::newRow("-99999") << "-99999" << false << 0;
     QTest::newRow("1e9") << "1e9" << false << 0;
+    QTest::newRow("full-width 15") << QStringLiteral("１５") << true << 15;
 }
 
 void SettingDialogTest::margins() {
