@@ -1,5 +1,8 @@
 // Composing and printing cards to PDF files, one job per card, as a batch
 // run does: time per card and the process's memory (peak and current RSS).
+// QtPdfJob gives the part of a card's time that Qt's PDF writer spends
+// whatever we do; PrintCardsCups runs through a real queue when
+// MIMOSA_BENCH_QUEUE names one.
 #include "app/FontService.h"
 #include "app/MessageBox.h"
 #include "card/CardComposition.h"
