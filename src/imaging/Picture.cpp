@@ -5,8 +5,8 @@
 
 #include <QFile>
 #include <QPainter>
-#include <QSaveFile>
 
+#include <cstdio>
 #include <cstring>
 
 namespace mimosa::imaging {
@@ -138,14 +138,22 @@ bool WriteBmp(const QImage& image, const std::string& path) {
             dst[x * 3 + 2] = char(src[x * 3]);
         }
     }
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly))
+    // Written beside the target and renamed over it, so a reader never sees
+    // half a picture. No flush to disk: the file is made again at every print.
+    const QString target = QString::fromStdString(path);
+    const QString part = target + QStringLiteral(".part");
+    QFile file(part);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    if (file.write(out) != out.size()) {
-        file.cancelWriting();
+    const bool written = file.write(out) == out.size();
+    file.close();
+    if (!written || file.error() != QFileDevice::NoError ||
+        std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) !=
+            0) {
+        QFile::remove(part);
         return false;
     }
-    return file.commit();
+    return true;
 }
 
 } // namespace mimosa::imaging
