@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -71,8 +72,11 @@ void PrintCards(benchmark::State& state) {
     double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        QTemporaryDir folder;
-        model::State().settings.ExportPath = folder.path().toStdString() + "/";
+        // MIMOSA_BENCH_KEEP names a folder that keeps the PDFs, to look at.
+        QTemporaryDir scratch;
+        const QString keep = qEnvironmentVariable("MIMOSA_BENCH_KEEP");
+        const QString folder = keep.isEmpty() ? scratch.path() : keep;
+        model::State().settings.ExportPath = folder.toStdString() + "/";
         card::CurrentPrinter().setOutputFormat(QPrinter::PdfFormat);
         {
             card::PrintRun run;
@@ -114,6 +118,39 @@ void ComposeOnly(benchmark::State& state) {
 }
 
 BENCHMARK(ComposeOnly);
+
+// What Qt's PDF writer costs per job whatever we draw: an empty page, the
+// background alone (lossless), one character in each of the card's two faces.
+enum class JobContent { Empty, Background, TwoFaces, Both };
+
+void QtPdfJob(benchmark::State& state) {
+    const auto content = static_cast<JobContent>(state.range(0));
+    QTemporaryDir folder;
+    const QImage background(QString::fromUtf8(MIMOSA_APP_DIR "/temp.bmp"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.filePath(QStringLiteral("job.pdf")));
+    for (auto _ : state) {
+        QPainter p(&printer);
+        p.setRenderHint(QPainter::LosslessImageRendering);
+        if (content == JobContent::Background || content == JobContent::Both)
+            p.drawImage(QRectF(0, 0, 7011, 4913), background);
+        if (content == JobContent::TwoFaces || content == JobContent::Both) {
+            p.setFont(app::MakeFont(QStringLiteral("IPAゴシック"), 12, false, false));
+            p.drawText(QPointF(100, 500), QStringLiteral("家"));
+            p.setFont(app::MakeFont(QStringLiteral("IPA明朝"), 12, false, false));
+            p.drawText(QPointF(100, 1000), QStringLiteral("家"));
+        }
+    }
+}
+
+BENCHMARK(QtPdfJob)
+    ->ArgName("content")
+    ->Arg(int(JobContent::Empty))
+    ->Arg(int(JobContent::Background))
+    ->Arg(int(JobContent::TwoFaces))
+    ->Arg(int(JobContent::Both))
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

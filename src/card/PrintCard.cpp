@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include <list>
+
 namespace mimosa::card {
 
 namespace {
@@ -41,8 +43,8 @@ private:
     bool m_on;
 };
 
-// The background of the last card, kept while its file is unchanged: a batch
-// mostly repeats the same three pictures.
+// The rendered backgrounds of the last few pictures, each kept while its file
+// is unchanged: a batch mostly repeats the same three pictures, one per kind.
 QImage renderedBackground(const std::string& file, QSize pixels) {
     struct Cached {
         std::string file;
@@ -50,18 +52,25 @@ QImage renderedBackground(const std::string& file, QSize pixels) {
         qint64 size = -1;
         QImage image;
     };
-    static Cached cache;
+    constexpr std::size_t kept = 4;
+    static std::list<Cached> cache;
     const QFileInfo info(QString::fromStdString(file));
     const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
     const qint64 size = info.exists() ? info.size() : -1;
-    if (cache.image.isNull() || cache.file != file || cache.modified != modified ||
-        cache.size != size || cache.image.size() != pixels) {
-        std::shared_ptr<const imaging::Picture> picture;
-        if (!file.empty())
-            picture = imaging::Picture::Load(file);
-        cache = {file, modified, size, imaging::RenderBackground(picture.get(), pixels)};
+    for (auto it = cache.begin(); it != cache.end(); ++it) {
+        if (it->file == file && it->modified == modified && it->size == size &&
+            it->image.size() == pixels) {
+            cache.splice(cache.begin(), cache, it);
+            return it->image;
+        }
     }
-    return cache.image;
+    std::shared_ptr<const imaging::Picture> picture;
+    if (!file.empty())
+        picture = imaging::Picture::Load(file);
+    cache.push_front({file, modified, size, imaging::RenderBackground(picture.get(), pixels)});
+    if (cache.size() > kept)
+        cache.pop_back();
+    return cache.front().image;
 }
 
 QColor toQColor(Rgb c) {

@@ -42,7 +42,7 @@ QString jobTitle(const std::string& code) {
 
 std::unique_ptr<PrintDevice> realDevice(const PrintJobInfo& info) {
     QPrinter& printer = CurrentPrinter();
-    if (printer.outputFormat() == QPrinter::PdfFormat || !PrinterAvailable()) {
+    if (printer.outputFormat() == QPrinter::PdfFormat || !PrintRun::PrinterAvailable()) {
         const QString folder = QString::fromStdString(
             model::WithTrailingSlash(model::cp932::toUtf8(model::State().settings.ExportPath)));
         printer.setOutputFormat(QPrinter::PdfFormat);

@@ -16,6 +16,7 @@ struct RunState {
     QStringList files;
     QStringList failures;
     QSet<QString> names;
+    int printerAvailable = -1; // not asked yet
 };
 
 RunState& state() {
@@ -28,7 +29,8 @@ const QString nl = QString::fromLatin1(model::NewLine);
 void tellUser(const RunState& s) {
     if (!s.files.isEmpty()) {
         // PDF output chosen in the printer setup, or no printer at all.
-        const QString why = PrinterAvailable() ? QString() : QStringLiteral("プリンタがないため、");
+        const bool printer = s.printerAvailable < 0 ? PrinterAvailable() : s.printerAvailable == 1;
+        const QString why = printer ? QString() : QStringLiteral("プリンタがないため、");
         QString text;
         if (s.files.size() == 1)
             text = why + QStringLiteral("カードをPDFファイルに保存しました") + nl + s.files.front();
@@ -78,6 +80,15 @@ QString PrintRun::ReserveFileName(const QString& folder, const QString& base) {
         name = base + QStringLiteral("_%1").arg(n);
     s.names.insert(name);
     return folder + name + QStringLiteral(".pdf");
+}
+
+bool PrintRun::PrinterAvailable() {
+    RunState& s = state();
+    if (s.depth == 0)
+        return card::PrinterAvailable();
+    if (s.printerAvailable < 0)
+        s.printerAvailable = card::PrinterAvailable() ? 1 : 0;
+    return s.printerAvailable == 1;
 }
 
 QStringList PrintRun::PendingFiles() {

@@ -25,6 +25,10 @@ public:
     // folder + base + ".pdf", or base + "_2" … when this run already used it.
     static QString ReserveFileName(const QString& folder, const QString& base);
 
+    // PrinterAvailable(), asked of the spooler once per outermost run: a batch
+    // does not ask again for every card.
+    static bool PrinterAvailable();
+
     // What the outermost run's end will tell (for tests).
     static QStringList PendingFiles();
 };

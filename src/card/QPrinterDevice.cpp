@@ -94,7 +94,12 @@ bool QPrinterDevice::endJob() {
 }
 
 void QPrinterDevice::setFont(const PrintFont& font) {
+    if (m_metrics && font == m_printFont)
+        return;
+    m_printFont = font;
     m_font = CardQFont(font);
+    m_metrics.emplace(m_font, &m_printer);
+    m_fontSet = false;
 }
 
 void QPrinterDevice::setTextColor(const QColor& color) {
@@ -102,16 +107,20 @@ void QPrinterDevice::setTextColor(const QColor& color) {
 }
 
 QSizeF QPrinterDevice::textSize(const QString& text) const {
-    return MeasureLines(QFontMetricsF(m_font, &m_printer), text);
+    return MeasureLines(m_metrics ? *m_metrics : QFontMetricsF(m_font, &m_printer), text);
 }
 
 void QPrinterDevice::drawText(const QPoint& topLeft, const QString& text) {
     if (!m_painter.isActive())
         return;
-    m_painter.setFont(m_font);
+    if (!m_fontSet) {
+        m_painter.setFont(m_font);
+        m_fontSet = true;
+    }
     m_painter.setPen(m_color);
-    const QFontMetricsF metrics(m_font, &m_printer);
-    m_painter.drawText(QPointF(topLeft.x(), topLeft.y() + metrics.ascent()), Printable(text));
+    const qreal ascent =
+        m_metrics ? m_metrics->ascent() : QFontMetricsF(m_font, &m_printer).ascent();
+    m_painter.drawText(QPointF(topLeft.x(), topLeft.y() + ascent), Printable(text));
 }
 
 void QPrinterDevice::drawRoundedRect(const QRect& rect, int ew, int eh, int penWidth,
@@ -123,6 +132,7 @@ void QPrinterDevice::drawRoundedRect(const QRect& rect, int ew, int eh, int penW
     m_painter.setBrush(fill);
     m_painter.drawRoundedRect(QRectF(rect), ew / 2.0, eh / 2.0);
     m_painter.restore();
+    m_fontSet = false;
 }
 
 } // namespace mimosa::card

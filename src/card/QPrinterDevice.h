@@ -5,7 +5,10 @@
 #include "card/PrintDevice.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
+
+#include <optional>
 
 class QPrinter;
 
@@ -39,7 +42,11 @@ private:
 
     QPrinter& m_printer;
     QPainter m_painter;
+    PrintFont m_printFont;
     QFont m_font;
+    // Measured for the printer once per font, not per line.
+    std::optional<QFontMetricsF> m_metrics;
+    bool m_fontSet = false; // m_font is the painter's font
     QColor m_color = Qt::black;
     QString m_title;
     QString m_failure;

@@ -50,6 +50,7 @@ bool RecordingDevice::drawImage(const QRectF& target, const QImage& image) {
     c.kind = Kind::Image;
     c.rect = target;
     c.imageSize = image.size();
+    c.image = image;
     m_job.calls.push_back(c);
     return true;
 }

@@ -22,6 +22,7 @@ struct RecordedCall {
     QColor fill;     // RoundedRect
     int ellipseWidth = 0, ellipseHeight = 0, penWidth = 0; // RoundedRect
     QSize imageSize;                                       // Image: the bitmap's pixel size
+    QImage image;                                          // Image: the bitmap
 };
 
 struct RecordingOptions {

@@ -1,7 +1,10 @@
 #include "imaging/ImgKit.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 
+#include <list>
 #include <map>
 
 namespace mimosa::imaging {
@@ -29,11 +32,37 @@ ImgKitHandle freeHandle() {
     return 0;
 }
 
+// The last few files decoded, by their bytes: a print run writes and loads
+// the same few backgrounds again and again, and the same bytes always decode
+// to the same image.
+QImage decodeBmp(const QByteArray& bytes) {
+    constexpr std::size_t kept = 4;
+    static std::list<std::pair<QByteArray, QImage>> recent;
+    for (auto it = recent.begin(); it != recent.end(); ++it) {
+        if (it->first == bytes) {
+            recent.splice(recent.begin(), recent, it);
+            return it->second;
+        }
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer, "BMP");
+    QImage image = reader.read();
+    if (image.isNull())
+        return image;
+    recent.emplace_front(bytes, image);
+    if (recent.size() > kept)
+        recent.pop_back();
+    return image;
+}
+
 } // namespace
 
 ImgKitHandle ImgKitFileLoad(const QString& path, const QString&, const QString&) {
-    QImageReader reader(path, "BMP");
-    QImage image = reader.read();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    QImage image = decodeBmp(file.readAll());
     if (image.isNull())
         return 0;
     ImgKitHandle h = freeHandle();

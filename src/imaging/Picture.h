@@ -13,7 +13,10 @@ namespace mimosa::imaging {
 
 class Picture {
 public:
-    // Null when the file is missing or cannot be read as either kind.
+    // path is a UTF-8 file name. A metafile is recognised by its bytes
+    // (placeable key 0x9AC6CDD7 or a standard header), anything else is read
+    // as a bitmap. Null when the file is missing or cannot be read as either
+    // kind; a damaged metafile keeps the records before the damage.
     static std::shared_ptr<const Picture> Load(const std::string& path);
 
     virtual ~Picture() = default;

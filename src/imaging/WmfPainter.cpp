@@ -85,8 +85,12 @@ public:
         m_baseTransform = m_p.transform();
         m_p.save();
         beginState();
-        for (const Record& r : m_file.records)
+        for (const Record& r : m_file.records) {
+            if (!std::holds_alternative<Polygon>(r) && !std::holds_alternative<PolyPolygon>(r))
+                flushFills();
             std::visit([this](const auto& rec) { play(rec); }, r);
+        }
+        flushFills();
         m_p.restore();
     }
 
@@ -271,6 +275,7 @@ private:
     // Fills fillPath with the brush, then strokes strokePath with the pen,
     // both in target coordinates.
     void draw(const QPainterPath* fillPath, const QPainterPath* strokePath) {
+        flushFills();
         applyRop2();
         setBackgroundForPatterns();
         m_p.setTransform(m_baseTransform);
@@ -281,6 +286,71 @@ private:
         m_p.setBackgroundMode(Qt::TransparentMode);
         m_p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         m_p.setRenderHint(QPainter::Antialiasing, true);
+    }
+
+    // Writers that turn a wide line into many small polygons put them one
+    // after another in the same colour. Filled one by one with smoothed edges,
+    // their shared edges would show as seams; such a run is filled as one
+    // shape. Only simple polygons take part: turned the same way round, their
+    // union is what the winding rule fills.
+    bool batchable(const std::vector<Point>& pts) const {
+        return !penVisible() && m_dc.brush.style == 0 && m_dc.rop2 == 13 && pts.size() >= 3 &&
+               pts.size() <= 64 && IsSimple(pts);
+    }
+    static bool IsSimple(const std::vector<Point>& in) {
+        std::vector<Point> p;
+        for (const Point& q : in)
+            if (p.empty() || q.x != p.back().x || q.y != p.back().y)
+                p.push_back(q);
+        if (p.size() > 1 && p.front().x == p.back().x && p.front().y == p.back().y)
+            p.pop_back();
+        const std::size_t n = p.size();
+        if (n < 3)
+            return false;
+        auto cross = [](const Point& o, const Point& a, const Point& b) {
+            return std::int64_t(a.x - o.x) * (b.y - o.y) - std::int64_t(a.y - o.y) * (b.x - o.x);
+        };
+        auto sign = [](std::int64_t v) { return (v > 0) - (v < 0); };
+        auto onSegment = [](const Point& a, const Point& b, const Point& q) {
+            return std::min(a.x, b.x) <= q.x && q.x <= std::max(a.x, b.x) &&
+                   std::min(a.y, b.y) <= q.y && q.y <= std::max(a.y, b.y);
+        };
+        auto meet = [&](const Point& a, const Point& b, const Point& c, const Point& d) {
+            int d1 = sign(cross(c, d, a)), d2 = sign(cross(c, d, b));
+            int d3 = sign(cross(a, b, c)), d4 = sign(cross(a, b, d));
+            if (d1 * d2 < 0 && d3 * d4 < 0)
+                return true;
+            return (d1 == 0 && onSegment(c, d, a)) || (d2 == 0 && onSegment(c, d, b)) ||
+                   (d3 == 0 && onSegment(a, b, c)) || (d4 == 0 && onSegment(a, b, d));
+        };
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = i + 2; j < n; ++j) {
+                if (i == 0 && j == n - 1)
+                    continue; // neighbours through the closing edge
+                if (meet(p[i], p[(i + 1) % n], p[j], p[(j + 1) % n]))
+                    return false;
+            }
+        return true;
+    }
+    void addToBatch(QPolygonF poly) {
+        if (!m_batch.isEmpty() && m_batchColor != m_dc.brush.color)
+            flushFills();
+        double area = 0;
+        for (int i = 0, n = poly.size(); i < n; ++i)
+            area += poly[i].x() * poly[(i + 1) % n].y() - poly[(i + 1) % n].x() * poly[i].y();
+        if (area < 0)
+            std::reverse(poly.begin(), poly.end());
+        m_batch.addPolygon(poly);
+        m_batch.closeSubpath();
+        m_batchColor = m_dc.brush.color;
+    }
+    void flushFills() {
+        if (m_batch.isEmpty())
+            return;
+        m_p.setTransform(m_baseTransform);
+        m_batch.setFillRule(Qt::WindingFill);
+        m_p.fillPath(m_batch, m_batchColor);
+        m_batch = QPainterPath();
     }
 
     Qt::FillRule fillRule() const { return m_dc.polyFill == 2 ? Qt::WindingFill : Qt::OddEvenFill; }
@@ -457,6 +527,10 @@ private:
     void play(const Polygon& r) {
         if (r.points.size() < 2)
             return;
+        if (batchable(r.points)) {
+            addToBatch(mapPoints(r.points, 0));
+            return;
+        }
         QPainterPath fill, stroke;
         fill.addPolygon(mapPoints(r.points, 0));
         fill.closeSubpath();
@@ -703,7 +777,9 @@ private:
                                                                   : fm.averageCharWidth();
             double wanted = std::abs(f.width * m_ax);
             if (natural > 0) {
-                const double stretch = std::clamp(100 * wanted / natural, 1.0, 4000.0);
+                // Within what a text face is ever set to; far wider letters make
+                // the glyph rasterizer fail.
+                const double stretch = std::clamp(100 * wanted / natural, 25.0, 400.0);
                 if (std::abs(stretch - 100) > 2)
                     font.setStretch(int(std::lround(stretch)));
             }
@@ -805,6 +881,8 @@ private:
     QPointF m_frameOrg, m_frameExt;
     QTransform m_baseTransform;
     bool m_raster = false;
+    QPainterPath m_batch;
+    QColor m_batchColor;
     double m_maxLength = 0;
     Dc m_dc;
     std::vector<Dc> m_saved;

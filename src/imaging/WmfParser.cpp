@@ -188,8 +188,8 @@ Outcome DecodeDib(Cursor& c, std::uint16_t colorUsage, Dib& out) {
     if (headerSize == 12) {
         core = true;
         width = c.u16();
-        height = c.i16();
-        c.u16(); // planes
+        height = c.u16(); // unsigned: a core header is always bottom-up
+        c.u16();          // planes
         bpp = c.u16();
     } else if (headerSize >= 40) {
         width = c.i32();

@@ -41,6 +41,32 @@ struct BukkenRecord {
     bool operator==(const BukkenRecord&) const = default;
 };
 
+// Calls item(field, isCode) for the 21 fields in the order every file stores
+// them, so the writers and readers cannot drift apart.
+template <class Record, class Item> void ForEachRecordField(Record& r, Item&& item) {
+    item(r.Reserved, false);
+    item(r.Kind, false);
+    item(r.Code, true);
+    item(r.RoomNo, false);
+    item(r.BuildingName, false);
+    item(r.Layout, false);
+    item(r.Rent, false);
+    item(r.DepositMonths, false);
+    item(r.KeyMoneyMonths, false);
+    item(r.FeeKind, false);
+    item(r.FeeAmount, false);
+    item(r.ParkingKind, false);
+    item(r.ParkingFee, false);
+    item(r.RailLine, false);
+    item(r.Station, false);
+    item(r.WalkMinutes, false);
+    item(r.BusStop, false);
+    item(r.BusMinutes, false);
+    item(r.Address, false);
+    item(r.Facilities, false);
+    item(r.Remarks, false);
+}
+
 // The sample property that new entries start from on a first start.
 BukkenRecord SampleRecord();
 

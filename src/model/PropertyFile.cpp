@@ -4,41 +4,29 @@
 
 namespace mimosa::model {
 
+void WriteRecordFields(ItemWriter& w, const BukkenRecord& r) {
+    ForEachRecordField(r, [&](const auto& field, bool isCode) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(field)>, std::string>) {
+            if (isCode)
+                w.code(field);
+            else
+                w.text(field);
+        } else {
+            w.number(field);
+        }
+    });
+}
+
 void WriteRecord(ItemWriter& w, const BukkenRecord& r) {
-    w.number(r.Reserved);
-    w.number(r.Kind);
-    w.code(r.Code);
-    w.text(r.RoomNo);
-    w.text(r.BuildingName);
-    w.text(r.Layout);
-    w.number(r.Rent);
-    w.number(r.DepositMonths);
-    w.number(r.KeyMoneyMonths);
-    w.number(r.FeeKind);
-    w.number(r.FeeAmount);
-    w.number(r.ParkingKind);
-    w.number(r.ParkingFee);
-    w.text(r.RailLine);
-    w.text(r.Station);
-    w.number(r.WalkMinutes);
-    w.text(r.BusStop);
-    w.number(r.BusMinutes);
-    w.text(r.Address);
-    w.text(r.Facilities);
-    w.text(r.Remarks);
+    WriteRecordFields(w, r);
     w.endOfRecord();
 }
 
 bool ReadRecord(ItemReader& r, BukkenRecord& out) {
-    return r.readInt16(out.Reserved) && r.readInt16(out.Kind) && r.readCode(out.Code) &&
-           r.readText(out.RoomNo) && r.readText(out.BuildingName) && r.readText(out.Layout) &&
-           r.readInt32(out.Rent) && r.readFloat(out.DepositMonths) &&
-           r.readFloat(out.KeyMoneyMonths) && r.readInt16(out.FeeKind) &&
-           r.readInt32(out.FeeAmount) && r.readInt16(out.ParkingKind) &&
-           r.readInt32(out.ParkingFee) && r.readText(out.RailLine) && r.readText(out.Station) &&
-           r.readInt16(out.WalkMinutes) && r.readText(out.BusStop) && r.readInt16(out.BusMinutes) &&
-           r.readText(out.Address) && r.readText(out.Facilities) && r.readText(out.Remarks) &&
-           r.readEndOfRecord();
+    bool ok = true;
+    ForEachRecordField(out,
+                       [&](auto& field, bool isCode) { ok = ok && ReadField(r, field, isCode); });
+    return ok && r.readEndOfRecord();
 }
 
 PropertyLoad ParsePropertyRecords(std::string_view bytes, std::vector<BukkenRecord>& slots,

@@ -9,9 +9,25 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace mimosa::model {
+
+// The 21 field items of one record, without the closing empty line.
+void WriteRecordFields(ItemWriter& w, const BukkenRecord& r);
+
+// Reads one field item into its field; false when the item fails.
+template <class Field> bool ReadField(ItemReader& in, Field& field, bool isCode) {
+    if constexpr (std::is_same_v<Field, std::int16_t>)
+        return in.readInt16(field);
+    else if constexpr (std::is_same_v<Field, std::int32_t>)
+        return in.readInt32(field);
+    else if constexpr (std::is_same_v<Field, float>)
+        return in.readFloat(field);
+    else
+        return isCode ? in.readCode(field) : in.readText(field);
+}
 
 // The 22 items of one record, the last being the empty line.
 void WriteRecord(ItemWriter& w, const BukkenRecord& r);

@@ -2,6 +2,7 @@
 
 #include "model/AppState.h"
 #include "model/ItemIO.h"
+#include "model/PropertyFile.h"
 
 namespace mimosa::model {
 
@@ -23,28 +24,7 @@ std::string SerializeSettings(const Settings& s) {
         w.text(file);
     w.text(s.ExportPath);
 
-    const BukkenRecord& r = s.DefaultRecord;
-    w.number(r.Reserved);
-    w.number(r.Kind);
-    w.code(r.Code);
-    w.text(r.RoomNo);
-    w.text(r.BuildingName);
-    w.text(r.Layout);
-    w.number(r.Rent);
-    w.number(r.DepositMonths);
-    w.number(r.KeyMoneyMonths);
-    w.number(r.FeeKind);
-    w.number(r.FeeAmount);
-    w.number(r.ParkingKind);
-    w.number(r.ParkingFee);
-    w.text(r.RailLine);
-    w.text(r.Station);
-    w.number(r.WalkMinutes);
-    w.text(r.BusStop);
-    w.number(r.BusMinutes);
-    w.text(r.Address);
-    w.text(r.Facilities);
-    w.text(r.Remarks);
+    WriteRecordFields(w, s.DefaultRecord);
 
     w.text(s.ContactMailAddress); // item 42
     return out;
@@ -74,28 +54,8 @@ bool ParseSettings(std::string_view bytes, Settings& s) {
         note(in.readText(file));
     note(in.readText(s.ExportPath));
 
-    BukkenRecord& r = s.DefaultRecord;
-    note(in.readInt16(r.Reserved));
-    note(in.readInt16(r.Kind));
-    note(in.readCode(r.Code));
-    note(in.readText(r.RoomNo));
-    note(in.readText(r.BuildingName));
-    note(in.readText(r.Layout));
-    note(in.readInt32(r.Rent));
-    note(in.readFloat(r.DepositMonths));
-    note(in.readFloat(r.KeyMoneyMonths));
-    note(in.readInt16(r.FeeKind));
-    note(in.readInt32(r.FeeAmount));
-    note(in.readInt16(r.ParkingKind));
-    note(in.readInt32(r.ParkingFee));
-    note(in.readText(r.RailLine));
-    note(in.readText(r.Station));
-    note(in.readInt16(r.WalkMinutes));
-    note(in.readText(r.BusStop));
-    note(in.readInt16(r.BusMinutes));
-    note(in.readText(r.Address));
-    note(in.readText(r.Facilities));
-    note(in.readText(r.Remarks));
+    ForEachRecordField(s.DefaultRecord,
+                       [&](auto& field, bool isCode) { note(ReadField(in, field, isCode)); });
 
     // Item 42 exists only in files written by this version: a quoted text.
     // Older files end at item 41, or carry lines of their own after it.

@@ -12,6 +12,7 @@
 #include "model/Hooks.h"
 #include "model/NumberFormat.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -61,12 +62,26 @@ class PrintCardTest : public QObject {
         return printer.jobs().back();
     }
 
-    // A background bitmap of our own: a blue band across the top.
-    void writeBackground(const QString& name) {
+    // A background bitmap of our own: a band across the top; modified at the
+    // given time when one is given.
+    void writeBackground(const QString& name, QColor band = QColor(40, 80, 200),
+                         const QDateTime& modified = {}) {
         QImage img(561, 393, QImage::Format_RGB32);
         img.fill(Qt::white);
-        QPainter(&img).fillRect(0, 0, 561, 60, QColor(40, 80, 200));
+        QPainter(&img).fillRect(0, 0, 561, 60, band);
         QVERIFY(img.save(m_dir.filePath(name), "BMP"));
+        if (modified.isValid()) {
+            QFile f(m_dir.filePath(name));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(modified, QFileDevice::FileModificationTime));
+        }
+    }
+
+    static QColor bandOf(const RecordedJob& job) {
+        for (const RecordedCall& c : job.calls)
+            if (c.kind == Kind::Image)
+                return c.image.pixelColor(10, 10);
+        return {};
     }
 
 private slots:
@@ -445,6 +460,51 @@ private slots:
         QVERIFY(ImgKitMemFree(h) != 0);
         QCOMPARE(ImgKitMemFree(h), std::int16_t(0));
         QCOMPARE(ImgKitHeldImages(), 0);
+    }
+
+    // Kinds alternate in a batch; each card carries its own kind's picture,
+    // and a picture changed on disk between two cards is the new one.
+    void eachCardHasItsKindsBackground() {
+        const QColor bands[3] = {QColor(200, 0, 0), QColor(0, 160, 0), QColor(0, 0, 220)};
+        // Same size, same time: only the name tells them apart.
+        const QDateTime written = QDateTime::currentDateTime().addSecs(-60);
+        for (int k = 0; k < 3; ++k) {
+            const QString name = QStringLiteral("KIND%1.bmp").arg(k);
+            writeBackground(name, bands[k], written);
+            model::State().settings.BackgroundFiles[k] = name.toStdString();
+        }
+        RecordingPrinter printer;
+        model::BukkenRecord r = model::SampleRecord();
+        for (int k : {0, 1, 2, 0, 2, 1, 1, 0}) {
+            r.Kind = static_cast<std::int16_t>(k);
+            QCOMPARE(bandOf(printOne(printer, r)), bands[k]);
+            QCOMPARE(QImage(QString::fromStdString(appPath() + "temp.bmp")).pixelColor(10, 10),
+                     bands[k]);
+        }
+        writeBackground(QStringLiteral("KIND0.bmp"), QColor(250, 200, 0), written.addSecs(5));
+        r.Kind = 0;
+        QCOMPARE(bandOf(printOne(printer, r)), QColor(250, 200, 0));
+    }
+
+    // The bitmap file is read again at every load: new bytes, new image.
+    void imgKitLoadsWhatTheFileHoldsNow() {
+        using namespace imaging;
+        const QString path = m_dir.filePath(QStringLiteral("again.bmp"));
+        for (const QColor& colour : {QColor(Qt::red), QColor(Qt::blue), QColor(Qt::red)}) {
+            QImage img(40, 20, QImage::Format_RGB32);
+            img.fill(colour);
+            QVERIFY(img.save(path, "BMP"));
+            const ImgKitHandle h = ImgKitFileLoad(path);
+            QVERIFY(h != 0);
+            RecordedJob job;
+            card::RecordingDevice device(job, {});
+            QVERIFY(ImgKitPrintStart(&device) != 0);
+            QVERIFY(ImgKitPrint(nullptr, &device, h, {0, 0, 254, 127}) != 0);
+            QCOMPARE(bandOf(job), colour);
+            ImgKitMemFree(h);
+        }
+        QFile::remove(path);
+        QCOMPARE(ImgKitFileLoad(path), ImgKitHandle(0));
     }
 
     void batchIsOneJobPerCard() {

@@ -13,6 +13,7 @@
 #include "imaging/Picture.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace mimosa::imaging;
@@ -62,6 +63,7 @@ class FixtureCompareTest : public QObject {
 private slots:
     void closeToLibreOffice_data() {
         QTest::addColumn<QString>("wmf");
+        QTest::addColumn<bool>("standard"); // placeable header taken off
         QTest::addColumn<double>("meanBound");
         QTest::addColumn<double>("offBound");
         QDir dir(QStringLiteral(MIMOSA_FIXTURES "/imaging/fixtures"));
@@ -69,26 +71,39 @@ private slots:
         QVERIFY(files.size() >= 10);
         for (const QString& f : files) {
             const bool text = f == "text.lo.wmf";
-            QTest::newRow(qPrintable(f))
-                << dir.filePath(f) << (text ? 8.0 : 3.5) << (text ? 0.07 : 0.035);
+            for (bool standard : {false, true})
+                QTest::newRow(qPrintable(f + (standard ? " standard" : "")))
+                    << dir.filePath(f) << standard << (text ? 8.0 : 3.5) << (text ? 0.07 : 0.035);
         }
     }
     void closeToLibreOffice() {
         QFETCH(QString, wmf);
+        QFETCH(bool, standard);
         QFETCH(double, meanBound);
         QFETCH(double, offBound);
         QString png = wmf.left(wmf.size() - 4) + ".png";
         QImage ref = QImage(png).convertToFormat(QImage::Format_RGB32);
         QVERIFY2(!ref.isNull(), qPrintable(png));
-        auto pic = Picture::Load(wmf.toStdString());
+        // Without its placeable header the file is framed by its window.
+        QTemporaryDir tmp;
+        QString path = wmf;
+        if (standard) {
+            QFile in(wmf);
+            QVERIFY(in.open(QIODevice::ReadOnly));
+            path = tmp.filePath("standard.wmf");
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(in.readAll().mid(22));
+        }
+        auto pic = Picture::Load(path.toStdString());
         QVERIFY(pic);
         QVERIFY(pic->isMetafile());
         QImage big = RenderBackground(pic.get(), ref.size() * 4);
         QImage ours = big.scaled(ref.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                           .convertToFormat(QImage::Format_RGB32);
         Difference d = Compare(ours, ref);
-        qInfo("%s: mean %.2f, off %.2f %%, shift (%d, %d)", qPrintable(QFileInfo(wmf).fileName()),
-              d.mean, d.off * 100, d.shift.x(), d.shift.y());
+        qInfo("%s%s: mean %.2f, off %.2f %%, shift (%d, %d)", qPrintable(QFileInfo(wmf).fileName()),
+              standard ? " standard" : "", d.mean, d.off * 100, d.shift.x(), d.shift.y());
         QVERIFY2(d.mean < meanBound, qPrintable(QString::number(d.mean)));
         QVERIFY2(d.off < offBound, qPrintable(QString::number(d.off)));
     }

@@ -383,6 +383,25 @@ private slots:
         QCOMPARE(At(img, 6, 5), 0xFFFFFFu);
     }
 
+    // Two polygons that share an edge, filled one after the other, show no
+    // seam along it; a self-crossing one keeps its alternate-fill hole.
+    void abuttingFillsShowNoSeam() {
+        WmfBuilder b = WmfBuilder::Placeable(100, 100);
+        b.nullPen().solidBrush(0, 0, 0).select(0).select(1);
+        b.polygon({{3, 1}, {97, 7}, {5, 95}}).polygon({{97, 7}, {93, 98}, {5, 95}});
+        QImage img = Render(b.bytes(), QSize(100, 100));
+        int lightest = 0;
+        for (int y = 15; y < 85; ++y)
+            for (int x = 15; x < 85; ++x)
+                lightest = std::max(lightest, qGray(img.pixel(x, y)));
+        QVERIFY2(lightest <= 4, qPrintable(QString::number(lightest)));
+
+        WmfBuilder star = WmfBuilder::Placeable(100, 100);
+        star.nullPen().solidBrush(0, 0, 0).select(0).select(1);
+        star.polygon({{50, 0}, {79, 90}, {2, 35}, {98, 35}, {21, 90}});
+        QCOMPARE(At(Render(star.bytes(), QSize(100, 100)), 50, 50), 0xFFFFFFu);
+    }
+
     void xorRop2InvertsTwice() {
         WmfBuilder b = WmfBuilder::Placeable(10, 10);
         b.nullPen().solidBrush(255, 255, 255).select(0).select(1);
