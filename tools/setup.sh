@@ -13,7 +13,7 @@ packages=(
   qt6-translations-l10n
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   libcups2-dev
-  chromium
+  chromium python3
 )
 
 missing=()

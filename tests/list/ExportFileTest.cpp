@@ -4,6 +4,8 @@
 #include "model/ItemIO.h"
 #include "model/PropertyFile.h"
 
+#include "common/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,42 +21,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using testsupport::Listing;
+using testsupport::ReadFile;
+using testsupport::TempDir;
+
 std::string sj(std::string_view utf8) {
     return model::cp932::fromUtf8(utf8);
-}
-
-class TempDir {
-public:
-    TempDir() {
-        static int n = 0;
-        m_path = fs::temp_directory_path() /
-                 ("mimosa-export-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-        fs::create_directories(m_path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    const fs::path& path() const { return m_path; }
-    std::string prefix() const { return m_path.string() + "/"; }
-
-private:
-    fs::path m_path;
-};
-
-std::string readFile(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-std::vector<std::string> listing(const fs::path& root) {
-    std::vector<std::string> out;
-    for (auto& e : fs::directory_iterator(root))
-        out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
 }
 
 list::ExistsTest existing(std::set<std::string> names) {
@@ -129,7 +101,7 @@ TEST(ExportMarked, WritesMarkedRecordsInListOrderAsTheDataFileDoes) {
     EXPECT_EQ(progress, (std::vector<std::pair<int, std::string>>{
                             {1, "A001  "}, {2, "B002  "}, {3, "D004  "}}));
 
-    const std::string bytes = readFile(name);
+    const std::string bytes = ReadFile(name);
     EXPECT_NE(bytes.find("\"" + list[3].Address + "\"\r\n"), std::string::npos);
     EXPECT_NE(bytes.find("\"" + list[3].Remarks + "\"\r\n\r\n"), std::string::npos);
     EXPECT_EQ(bytes.substr(bytes.size() - 5), "\"\r\n\r\n") << "a record closes with an empty line";
@@ -141,7 +113,7 @@ TEST(ExportMarked, WritesMarkedRecordsInListOrderAsTheDataFileDoes) {
     EXPECT_EQ(loaded[0], list[1]);
     EXPECT_EQ(loaded[1], list[3]);
     EXPECT_EQ(loaded[2], list[4]);
-    EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"20261231.d00"});
+    EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"20261231.d00"});
 }
 
 TEST(ExportMarked, SameBytesAsTheDataFileForTheSameRecords) {
@@ -149,7 +121,7 @@ TEST(ExportMarked, SameBytesAsTheDataFileForTheSameRecords) {
     auto list = fiveProperties();
     const std::string name = dir.prefix() + "x.d00";
     ASSERT_TRUE(list::ExportMarked(name, list, {0, 1, 2, 3, 4}));
-    EXPECT_EQ(readFile(name), model::SerializePropertyData(list, 5));
+    EXPECT_EQ(ReadFile(name), model::SerializePropertyData(list, 5));
 }
 
 TEST(ExportMarked, BareNameIsReplacedBySecondExport) {
@@ -162,17 +134,17 @@ TEST(ExportMarked, BareNameIsReplacedBySecondExport) {
     const std::string name = list::ExportFileName(dir.prefix(), {2026, 12, 31});
     ASSERT_EQ(name, dir.prefix() + "20261231.d");
     ASSERT_TRUE(list::ExportMarked(name, list, {0, 1}));
-    const std::string first = readFile(name);
+    const std::string first = ReadFile(name);
 
     const std::string again = list::ExportFileName(dir.prefix(), {2026, 12, 31});
     ASSERT_EQ(again, name);
     ASSERT_TRUE(list::ExportMarked(again, list, {2}));
-    const std::string second = readFile(name);
+    const std::string second = ReadFile(name);
     EXPECT_NE(second, first);
     std::vector<model::BukkenRecord> loaded(10);
     EXPECT_EQ(model::ParsePropertyData(second, loaded, {}), 1);
     EXPECT_EQ(loaded[0], list[2]);
-    EXPECT_EQ(listing(dir.path()).size(), 101u) << "no temporary file left behind";
+    EXPECT_EQ(Listing(dir.path()).size(), 101u) << "no temporary file left behind";
 }
 
 TEST(ExportMarked, FileThatCannotBeCreatedIsAFailureAndLeavesNothing) {
@@ -183,8 +155,8 @@ TEST(ExportMarked, FileThatCannotBeCreatedIsAFailureAndLeavesNothing) {
         auto result = list::ExportMarked(folder + "20261231.d00", list, {0});
         EXPECT_FALSE(result) << folder;
     }
-    EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"plainfile"});
-    EXPECT_EQ(readFile(dir.path() / "plainfile"), "x");
+    EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"plainfile"});
+    EXPECT_EQ(ReadFile(dir.path() / "plainfile"), "x");
 }
 
 TEST(ExportMarked, ReadOnlyFolderIsAFailure) {
@@ -196,7 +168,7 @@ TEST(ExportMarked, ReadOnlyFolderIsAFailure) {
         auto result = list::ExportMarked(dir.prefix() + "ro/20261231.d00", fiveProperties(), {0});
         EXPECT_FALSE(result);
     }
-    EXPECT_TRUE(listing(dir.path() / "ro").empty());
+    EXPECT_TRUE(Listing(dir.path() / "ro").empty());
 }
 
 TEST(ExportFile, FolderOfAPath) {

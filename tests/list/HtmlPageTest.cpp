@@ -2,6 +2,8 @@
 #include "model/AtomicFile.h"
 #include "model/Cp932.h"
 
+#include "common/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +15,10 @@ using namespace mimosa;
 namespace fs = std::filesystem;
 
 namespace {
+
+using testsupport::Listing;
+using testsupport::ReadFile;
+using testsupport::TempDir;
 
 std::string sj(std::string_view utf8) {
     return model::cp932::fromUtf8(utf8);
@@ -26,13 +32,6 @@ model::BukkenRecord sample() {
     model::BukkenRecord r = model::SampleRecord();
     r.Code = "A01B02";
     return r;
-}
-
-std::string readFile(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
 }
 
 // Lines split at CR LF only; a lone CR stays inside its line.
@@ -50,40 +49,10 @@ std::vector<std::string> lines(const std::string& page) {
     return out;
 }
 
-class TempDir {
-public:
-    TempDir() {
-        m_path = fs::temp_directory_path() /
-                 ("mimosa-html-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
-        fs::create_directories(m_path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    const fs::path& path() const { return m_path; }
-    std::string prefix() const { return m_path.string() + "/"; }
-
-private:
-    static int& counter() {
-        static int n = 0;
-        return n;
-    }
-    fs::path m_path;
-};
-
-std::vector<std::string> listing(const fs::path& root) {
-    std::vector<std::string> out;
-    for (auto& e : fs::recursive_directory_iterator(root))
-        out.push_back(fs::relative(e.path(), root).string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 } // namespace
 
 TEST(HtmlPage, SamplePageEqualsHandWrittenFixture) {
-    const std::string expected = readFile(fs::path(MIMOSA_FIXTURES) / "list/fixtures/A01B02.htm");
+    const std::string expected = ReadFile(fs::path(MIMOSA_FIXTURES) / "list/fixtures/A01B02.htm");
     ASSERT_FALSE(expected.empty());
     const std::string page = list::PropertyPage(sample(), shopSettings());
 
@@ -100,9 +69,9 @@ TEST(HtmlPage, WritesPageNamedAfterTheCodeIntoTheExportFolder) {
     auto result = list::WritePropertyPage(sample(), dir.prefix(), shopSettings());
     ASSERT_EQ(result.outcome, list::PageResult::Outcome::Written) << result.error;
     EXPECT_EQ(result.path, dir.prefix() + "A01B02.htm");
-    EXPECT_EQ(readFile(dir.path() / "A01B02.htm"),
-              readFile(fs::path(MIMOSA_FIXTURES) / "list/fixtures/A01B02.htm"));
-    EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"A01B02.htm"});
+    EXPECT_EQ(ReadFile(dir.path() / "A01B02.htm"),
+              ReadFile(fs::path(MIMOSA_FIXTURES) / "list/fixtures/A01B02.htm"));
+    EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"A01B02.htm"});
 }
 
 TEST(HtmlPage, BytesAreCp932WithCrLfAndNoDeclaration) {
@@ -282,12 +251,12 @@ TEST(HtmlPage, CodeThatIsNoPlainFileNameWritesNothing) {
         TempDir root;
         fs::create_directories(root.path() / "export" / "a");
         const std::string exportPath = root.prefix() + "export/";
-        auto before = listing(root.path());
+        auto before = Listing(root.path());
         model::BukkenRecord r = sample();
         r.Code = code;
         auto result = list::WritePropertyPage(r, exportPath, shopSettings());
         EXPECT_EQ(result.outcome, list::PageResult::Outcome::UnsafeName) << code;
-        EXPECT_EQ(listing(root.path()), before) << code;
+        EXPECT_EQ(Listing(root.path()), before) << code;
     }
 }
 
@@ -295,7 +264,7 @@ TEST(HtmlPage, MissingFolderIsAFailureNotASuccess) {
     TempDir root;
     auto result = list::WritePropertyPage(sample(), root.prefix() + "missing/", shopSettings());
     EXPECT_EQ(result.outcome, list::PageResult::Outcome::WriteFailed);
-    EXPECT_TRUE(listing(root.path()).empty());
+    EXPECT_TRUE(Listing(root.path()).empty());
 }
 
 TEST(HtmlPage, LowerCaseCodeKeepsItsCaseInTheFileName) {
@@ -304,5 +273,5 @@ TEST(HtmlPage, LowerCaseCodeKeepsItsCaseInTheFileName) {
     r.Code = "a01b02";
     auto result = list::WritePropertyPage(r, dir.prefix(), shopSettings());
     ASSERT_EQ(result.outcome, list::PageResult::Outcome::Written) << result.error;
-    EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"a01b02.htm"});
+    EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"a01b02.htm"});
 }
