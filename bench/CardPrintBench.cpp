@@ -1,5 +1,8 @@
 // Composing and printing cards to PDF files, one job per card, as a batch
 // run does: time per card and the process's memory (peak and current RSS).
+// QtPdfJob gives the part of a card's time that Qt's PDF writer spends
+// whatever we do; PrintCardsCups runs through a real queue when
+// MIMOSA_BENCH_QUEUE names one.
 #include "app/FontService.h"
 #include "app/MessageBox.h"
 #include "card/CardComposition.h"
@@ -95,6 +98,29 @@ void PrintCards(benchmark::State& state) {
 BENCHMARK(PrintCards)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(PrintCards)->Arg(300)->Arg(1000)->Arg(3000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The same through a real spooler, when MIMOSA_BENCH_QUEUE names a CUPS
+// queue (tools/start-cups.sh makes "PDF"): the time until each job is handed
+// over and checked, not the spooler's own work after it.
+void PrintCardsCups(benchmark::State& state) {
+    const QString queue = qEnvironmentVariable("MIMOSA_BENCH_QUEUE");
+    const int cards = static_cast<int>(state.range(0));
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        card::CurrentPrinter().setOutputFormat(QPrinter::NativeFormat);
+        card::CurrentPrinter().setPrinterName(queue);
+        {
+            card::PrintRun run;
+            for (int i = 0; i < cards; ++i)
+                card::ComposeCard(0, properties()[static_cast<std::size_t>(i)]);
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    card::CurrentPrinter().setOutputFormat(QPrinter::PdfFormat);
+    state.counters["ms_per_card"] =
+        seconds * 1000 / static_cast<double>(state.iterations() * cards);
+}
+
 // The same cards on the recording printer: everything but the PDF writer.
 void PrintCardsRecorded(benchmark::State& state) {
     std::size_t i = 0;
@@ -164,6 +190,11 @@ int main(int argc, char** argv) {
     };
     model::InitDefaults();
     app::SetMessageResponder([](const app::MessageRecord&) { return app::Answer::Ok; });
+    if (qEnvironmentVariableIsSet("MIMOSA_BENCH_QUEUE"))
+        benchmark::RegisterBenchmark("PrintCardsCups", PrintCardsCups)
+            ->Arg(20)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -16,8 +16,8 @@ public:
     int lastJobId() const;
     // After a job titled title was handed over: empty when a job newer than
     // afterId with that title exists and was not aborted or cancelled;
-    // otherwise why the job failed.
-    QString jobFailure(int afterId, const QString& title) const;
+    // otherwise why the job failed. The job's id goes to jobId when found.
+    QString jobFailure(int afterId, const QString& title, int* jobId = nullptr) const;
 
 private:
     QString m_name;

@@ -5,6 +5,7 @@
 #include "model/AppState.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 namespace mimosa::card {
@@ -17,6 +18,7 @@ struct RunState {
     QStringList failures;
     QSet<QString> names;
     int printerAvailable = -1; // not asked yet
+    QHash<QString, int> jobIds;
 };
 
 RunState& state() {
@@ -89,6 +91,16 @@ bool PrintRun::PrinterAvailable() {
     if (s.printerAvailable < 0)
         s.printerAvailable = card::PrinterAvailable() ? 1 : 0;
     return s.printerAvailable == 1;
+}
+
+int PrintRun::LastJobId(const QString& queue) {
+    return state().jobIds.value(queue, 0);
+}
+
+void PrintRun::NoteJobId(const QString& queue, int id) {
+    RunState& s = state();
+    if (s.depth > 0)
+        s.jobIds[queue] = std::max(s.jobIds.value(queue, 0), id);
 }
 
 QStringList PrintRun::PendingFiles() {

@@ -29,6 +29,11 @@ public:
     // does not ask again for every card.
     static bool PrinterAvailable();
 
+    // The id of this run's last job on a queue (0: none yet): the next job is
+    // looked for after it, without asking the spooler for its newest id.
+    static int LastJobId(const QString& queue);
+    static void NoteJobId(const QString& queue, int id);
+
     // What the outermost run's end will tell (for tests).
     static QStringList PendingFiles();
 };

@@ -2,6 +2,7 @@
 
 #include "card/CardFont.h"
 #include "card/CupsQueue.h"
+#include "card/PrintRun.h"
 
 #include <QFileInfo>
 #include <QPageLayout>
@@ -48,7 +49,9 @@ bool QPrinterDevice::startJob() {
         m_failure = queue.refusal();
         if (!m_failure.isEmpty())
             return false;
-        m_lastJobId = queue.lastJobId();
+        m_lastJobId = PrintRun::LastJobId(m_printer.printerName());
+        if (m_lastJobId == 0)
+            m_lastJobId = queue.lastJobId();
     }
     if (!m_painter.begin(&m_printer)) {
         m_failure =
@@ -80,7 +83,9 @@ bool QPrinterDevice::endJob() {
         return false;
     }
     if (isCupsQueue()) {
-        m_failure = CupsQueue(m_printer.printerName()).jobFailure(m_lastJobId, m_title);
+        int id = 0;
+        m_failure = CupsQueue(m_printer.printerName()).jobFailure(m_lastJobId, m_title, &id);
+        PrintRun::NoteJobId(m_printer.printerName(), id);
         return m_failure.isEmpty();
     }
     if (const QString file = outputFile(); !file.isEmpty()) {

@@ -6,6 +6,7 @@
 #include "card/ComposeCard.h"
 #include "card/CupsQueue.h"
 #include "card/PrintGeometry.h"
+#include "card/PrintRun.h"
 #include "card/Printer.h"
 #include "model/AppState.h"
 #include "model/Cp932Qt.h"
@@ -286,6 +287,31 @@ private slots:
         const card::CupsQueue queue(QStringLiteral("PDF"));
         QVERIFY(!queue.jobFailure(queue.lastJobId(), QStringLiteral("no-such-job")).isEmpty());
         QVERIFY(!card::CupsQueue(QStringLiteral("NoSuchQueue")).refusal().isEmpty());
+    }
+
+    // In a run each job is looked for after the run's previous one: every card
+    // of a batch is found, none is taken for another.
+    void everyJobOfARunIsFound() {
+        requireQueue(QStringLiteral("PDF"));
+        card::CurrentPrinter().setPrinterName(QStringLiteral("PDF"));
+        const card::CupsQueue queue(QStringLiteral("PDF"));
+        const int before = queue.lastJobId();
+        int previous = 0;
+        {
+            card::PrintRun run;
+            for (const char* code : {"R00001", "R00002", "R00003"}) {
+                model::BukkenRecord r = model::SampleRecord();
+                r.Code = model::FitCode(code);
+                card::ComposeCard(0, r);
+                const int id = card::PrintRun::LastJobId(QStringLiteral("PDF"));
+                QVERIFY2(id > std::max(before, previous), qPrintable(QString::number(id)));
+                previous = id;
+            }
+        }
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(u'|')));
+        QVERIFY(queue.lastJobId() >= before + 3);
+        // The lookup finds a job only after the id it is given.
+        QVERIFY(!queue.jobFailure(previous, QStringLiteral("no-such-job")).isEmpty());
     }
 
     // A queue that refuses the job is a failure, told once, never a success.
