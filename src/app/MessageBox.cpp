@@ -3,8 +3,11 @@
 #include "model/AppState.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace mimosa::app {
 
@@ -12,6 +15,21 @@ namespace {
 MessageResponder& responder() {
     static MessageResponder r;
     return r;
+}
+
+// Room the window frame takes beside the title: the icon and the frame's
+// buttons.
+constexpr int TitleBarExtra = 140;
+
+// A short message makes a narrow box, and the frame then cuts its title
+// ("ミモ…ード"); the box is kept wide enough for the whole title.
+void fitTitle(QMessageBox& box) {
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + TitleBarExtra;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
 }
 } // namespace
 
@@ -40,6 +58,7 @@ Answer ShowMessage(const QString& text, Buttons buttons, Answer defaultButton, I
         box.setIcon(QMessageBox::Information);
         break;
     }
+    fitTitle(box);
     if (buttons == Buttons::Ok) {
         box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
         box.exec();

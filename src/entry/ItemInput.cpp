@@ -13,6 +13,7 @@
 #include "model/NumberFormat.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -58,6 +59,17 @@ QFont formFont(double points) {
     font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAゴシック"),
                       QStringLiteral("IPAGothic")});
     font.setPixelSize(Tw(qRound(points * 20)));
+    return font;
+}
+
+// The multi-line boxes were sized for lines as tall as the face's size (the
+// designed face has no leading). A face with taller lines would hide the last
+// line of a full box, so it is set a little smaller until its lines fit.
+QFont multiLineFont(const QFont& designed) {
+    QFont font = designed;
+    const int lineHeight = designed.pixelSize();
+    while (font.pixelSize() > 1 && QFontMetrics(font).lineSpacing() > lineHeight)
+        font.setPixelSize(font.pixelSize() - 1);
     return font;
 }
 
@@ -198,6 +210,7 @@ void ItemInput::buildControls() {
         auto* box = new EntryTextEdit(limit, breakLimit, this);
         box->setObjectName(QString::fromLatin1(name));
         box->setGeometry(TwRect(6840, top, 2775, height));
+        box->setFont(multiLineFont(formFont(13.5)));
         box->document()->setDocumentMargin(1);
         return box;
     };

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -147,6 +148,22 @@ private slots:
                                      Buttons::YesNo, Answer(defaultButton), Icon(icon));
         QVERIFY(checked);
         QCOMPARE(a, Answer(defaultButton));
+    }
+
+    // The frame has room for the whole title even beside a short message.
+    void realMessageBoxFitsItsTitle() {
+        int width = 0, needed = 0;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            QFont bold = QApplication::font();
+            bold.setBold(true);
+            width = box->width();
+            needed = QFontMetrics(bold).horizontalAdvance(box->windowTitle()) + 100;
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        ShowMessage(QStringLiteral("済"));
+        QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
     }
 
     void aboutBox() {

@@ -6,8 +6,11 @@
 #include "entry/EntryTextEdit.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTextBlock>
 
 #include <memory>
 
@@ -740,6 +743,41 @@ private slots:
         auto* fac = text(f.get(), "Text14");
         fac->setFocus(Qt::TabFocusReason);
         QVERIFY(!fac->textCursor().hasSelection());
+    }
+
+    // A box filled to its line limit shows every line without scrolling.
+    void fullMultiLineBoxesShowEveryLine_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("address") << "Text12" << 2;
+        QTest::newRow("remarks") << "Text13" << 4;
+        QTest::newRow("facilities") << "Text14" << 6;
+    }
+    void fullMultiLineBoxesShowEveryLine() {
+        QFETCH(QString, box);
+        QFETCH(int, lines);
+        BukkenRecord r = otherRecord();
+        std::string full;
+        for (int i = 0; i < lines; ++i)
+            full += (i ? "\r\n" : "") + sj("全角十文字の行です。");
+        if (box == "Text12")
+            r.Address = full;
+        else if (box == "Text13")
+            r.Remarks = full;
+        else
+            r.Facilities = full;
+        auto f = openEdit(r);
+        auto* edit = text(f.get(), box.toLatin1().constData());
+        edit->setFocus(Qt::TabFocusReason);
+        edit->moveCursor(QTextCursor::End);
+        QApplication::processEvents();
+        QCOMPARE(edit->blockCount(), lines);
+        QCOMPARE(edit->verticalScrollBar()->maximum(), 0);
+        QCOMPARE(edit->verticalScrollBar()->value(), 0);
+        // The lines are not broken on screen either: ten full-width characters fit.
+        const QFontMetrics fm(edit->font());
+        QVERIFY(fm.horizontalAdvance(QStringLiteral("全角十文字の行です。")) <=
+                edit->viewport()->width() - 2 * edit->document()->documentMargin());
     }
 
     void tabOrderFollowsTheFields() {
