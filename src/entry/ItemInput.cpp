@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -454,6 +455,16 @@ bool ItemInput::ValidateEntry(bool requireCode) {
 void ItemInput::reject() {
     model::State().CurrentIndex = -1;
     QDialog::reject();
+}
+
+void ItemInput::keyPressEvent(QKeyEvent* event) {
+    // A stray Escape (say, after an input-method conversion) must not throw
+    // away a half-typed property; ｷｬﾝｾﾙ and the close box do that.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void ItemInput::recallDefault() {

@@ -526,7 +526,6 @@ private slots:
         QTest::addColumn<int>("how");
         QTest::newRow("ｷｬﾝｾﾙ") << 0;
         QTest::newRow("close box") << 1;
-        QTest::newRow("Esc") << 2;
     }
     void cancelChangesNothing() {
         QFETCH(int, how);
@@ -537,16 +536,25 @@ private slots:
         retype(line(f.get(), "Text4"), QStringLiteral("1"));
         if (how == 0)
             click(f.get(), "Command3");
-        else if (how == 1)
-            QVERIFY(f->close());
         else
-            QTest::keyClick(line(f.get(), "Text4"), Qt::Key_Escape);
+            QVERIFY(f->close());
         QVERIFY(!f->isVisible());
         QCOMPARE(State().CurrentIndex, -1);
         QCOMPARE(f->result(), int(QDialog::Rejected));
         QVERIFY(State().PropertyList == listBefore);
         QVERIFY(State().settings.DefaultRecord == defaultBefore);
         QVERIFY(m_messages.seen.empty());
+    }
+
+    void escapeKeepsTheFormAndItsInput() {
+        auto f = openEdit();
+        const int index = State().CurrentIndex;
+        retype(line(f.get(), "Text1"), QStringLiteral("変更"));
+        QTest::keyClick(line(f.get(), "Text1"), Qt::Key_Escape);
+        QTest::keyClick(text(f.get(), "Text12"), Qt::Key_Escape);
+        QVERIFY(f->isVisible());
+        QCOMPARE(State().CurrentIndex, index);
+        QCOMPARE(line(f.get(), "Text1")->text(), QStringLiteral("変更"));
     }
 
     void noneDisablesTheFeeBoxButKeepsItsValue() {
