@@ -58,6 +58,8 @@ void EntryLineEdit::setBytes(std::string_view bytes) {
     m_shown = ToBoxText(bytes, m_kind);
     m_setting = true;
     setText(m_shown);
+    // Narrow boxes (敷, 礼) show the start of a value that does not fit.
+    setCursorPosition(0);
     m_setting = false;
     m_shown = text();
 }

@@ -83,8 +83,15 @@ private slots:
         QCOMPARE(box.text(), QStringLiteral("サンプルマンション"));
         typeText(&box, QStringLiteral("x")); // over the limit: refused
         QCOMPARE(box.text(), QStringLiteral("サンプルマンション"));
+        QTest::keyClick(&box, Qt::Key_End);
         QTest::keyClick(&box, Qt::Key_Backspace); // deleting still works
         QCOMPARE(box.text(), QStringLiteral("サンプルマンショ"));
+    }
+
+    void programTextShowsItsStart() {
+        EntryLineEdit box(1, BoxKind::Number);
+        box.setBytes("1.5");
+        QCOMPARE(box.cursorPosition(), 0);
     }
 
     void lineEditCursorAfterACutPaste() {
