@@ -1,5 +1,6 @@
 #include "card/CardComposition.h"
 
+#include "card/BackgroundFile.h"
 #include "model/Cp932.h"
 #include "model/NumberFormat.h"
 
@@ -58,7 +59,7 @@ PrintImage ComposeSurface(const model::BukkenRecord& r, const model::Settings& s
 
     if (r.Kind >= 0 && r.Kind <= 2) {
         const auto k = static_cast<std::size_t>(r.Kind);
-        card.picture1().pictureFile = appPath + model::cp932::toUtf8(settings.BackgroundFiles[k]);
+        card.picture1().pictureFile = BackgroundPath(appPath, settings.BackgroundFiles[k]);
         card.element("Label17").text = t.kinds[k];
         card.element("Label18").text = card.element("Label17").text;
     }

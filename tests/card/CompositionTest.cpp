@@ -1,5 +1,7 @@
+#include "card/BackgroundFile.h"
 #include "card/CardComposition.h"
 #include "card/PrintGeometry.h"
+#include "common/TempDir.h"
 #include "model/AppState.h"
 #include "model/Cp932.h"
 
@@ -129,6 +131,43 @@ TEST(Compose, KindPicksBackgroundAndText) {
         EXPECT_EQ(card.element("Label17").text, "");
         EXPECT_EQ(card.element("Label18").text, "");
     }
+}
+
+// The settings name a background as a case-blind file system would: the
+// card finds the file whatever the case of its letters.
+TEST(Compose, BackgroundFoundWhateverTheCaseOfItsName) {
+    struct Case {
+        std::vector<std::string> files; // UTF-8, in the application folder
+        const char* stored;             // BackgroundFiles(0), UTF-8
+        const char* found;              // file the card shows; "" = none
+    };
+    const Case cases[] = {
+        {{"bg04.bmp"}, "BG04.BMP", "bg04.bmp"},
+        {{"Bg04.Wmf"}, "bg04.wmf", "Bg04.Wmf"},
+        {{"BG04.WMF", "bg04.wmf"}, "BG04.WMF", "BG04.WMF"},
+        {{"BG04.WMF", "bg04.wmf"}, "bg04.wmf", "bg04.wmf"},
+        {{"bg04.wmf", "Bg04.wmf"}, "BG04.WMF", "Bg04.wmf"},
+        {{"ｂｇ背景.bmp"}, "ＢＧ背景.BMP", "ｂｇ背景.bmp"},
+        {{"bg04.wmf"}, "BG05.WMF", ""},
+        {{"bg04.wmf.bak"}, "BG04.WMF", ""},
+        {{}, "BG07.WMF", ""}, // a folder of that name
+    };
+    for (const Case& c : cases) {
+        testsupport::TempDir dir;
+        for (const std::string& f : c.files)
+            std::ofstream(dir.path() / f) << "x";
+        std::filesystem::create_directory(dir.path() / "bg07.wmf");
+        model::Settings s = defaults();
+        s.BackgroundFiles[0] = fromUtf8(c.stored);
+        BukkenRecord r = model::SampleRecord();
+        r.Kind = 0;
+        const std::string shown = ComposeSurface(r, s, dir.prefix()).picture1().pictureFile;
+        const std::string expected = dir.prefix() + (*c.found ? c.found : c.stored);
+        EXPECT_EQ(shown, expected) << c.stored;
+        EXPECT_EQ(std::filesystem::exists(shown), *c.found != 0) << c.stored;
+    }
+    // A missing application folder is no reason to fail.
+    EXPECT_EQ(BackgroundPath("/no/such/folder/", fromUtf8("BG01.WMF")), "/no/such/folder/BG01.WMF");
 }
 
 TEST(Compose, EmptyRoomHidesTheBox) {

@@ -1,0 +1,42 @@
+#include "card/BackgroundFile.h"
+
+#include "model/Cp932.h"
+#include "settings/SettingsText.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace mimosa::card {
+
+namespace fs = std::filesystem;
+
+std::string BackgroundPath(const std::string& appPath, const std::string& name) {
+    const std::string exact = appPath + model::cp932::toUtf8(name);
+    std::error_code ec;
+    if (name.empty() || fs::exists(fs::path(exact), ec))
+        return exact;
+
+    const std::string wanted = settings::UpperCaseName(name);
+    std::string bestBytes, bestNative;
+    fs::directory_iterator it(fs::path(appPath.empty() ? "." : appPath), ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code fileEc;
+        if (!it->is_regular_file(fileEc) || fileEc)
+            continue;
+        const std::string native = it->path().filename().string();
+        bool replaced = false;
+        const std::string bytes = model::cp932::fromUtf8(native, &replaced);
+        if (replaced || settings::UpperCaseName(bytes) != wanted)
+            continue;
+        const bool upper = bytes == wanted;
+        const bool bestUpper = !bestBytes.empty() && bestBytes == wanted;
+        if (bestBytes.empty() || (upper && !bestUpper) ||
+            (upper == bestUpper && bytes < bestBytes)) {
+            bestBytes = bytes;
+            bestNative = native;
+        }
+    }
+    return bestNative.empty() ? exact : appPath + bestNative;
+}
+
+} // namespace mimosa::card
