@@ -18,9 +18,7 @@ DrawingAreaWidget::DrawingAreaWidget(const PrintImage& surface, QWidget* parent)
     std::shared_ptr<const imaging::Picture> picture;
     if (!area.pictureFile.empty())
         picture = imaging::Picture::Load(area.pictureFile);
-    m_background = imaging::RenderBackground(
-        picture.get(), QSize(qRound(width() * ratio), qRound(height() * ratio)));
-    m_background.setDevicePixelRatio(ratio);
+    m_background = imaging::RenderBackground(picture.get(), size(), ratio);
 
     // Later children lie on top: the first element is created last.
     const auto& elements = surface.elements();

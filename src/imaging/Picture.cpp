@@ -83,12 +83,17 @@ std::shared_ptr<const Picture> Picture::Load(const std::string& path) {
     return std::make_shared<BitmapPicture>(std::move(image));
 }
 
-QImage RenderBackground(const Picture* picture, QSize pixels) {
-    QImage image(pixels, QImage::Format_RGB32);
+QImage RenderBackground(const Picture* picture, QSize pixels, qreal devicePixelRatio) {
+    const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    QImage image(QSize(qRound(pixels.width() * ratio), qRound(pixels.height() * ratio)),
+                 QImage::Format_RGB32);
+    // The painter then works in the drawing area's pixels.
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     if (picture && !pixels.isEmpty()) {
         QPainter p(&image);
-        picture->draw(p, QRectF(QPointF(0, 0), QSizeF(pixels)));
+        // Every device pixel, even when the ratio leaves a part of one over.
+        picture->draw(p, QRectF(0, 0, image.width() / ratio, image.height() / ratio));
     }
     return image;
 }

@@ -29,8 +29,10 @@ public:
 };
 
 // The drawing area's background: a white image of the given pixel size with
-// the picture drawn on it (none: white only).
-QImage RenderBackground(const Picture* picture, QSize pixels);
+// the picture drawn on it (none: white only). With a device pixel ratio the
+// image has that many device pixels to each of those pixels, and a bitmap
+// still covers one of them with each of its own, as it does on paper.
+QImage RenderBackground(const Picture* picture, QSize pixels, qreal devicePixelRatio = 1.0);
 
 // The picture stretched to fill the whole image, whatever its kind (the
 // settings dialog's preview area).

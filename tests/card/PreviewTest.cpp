@@ -174,6 +174,26 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
     }
 
+    // A bitmap covers the same part of the card in the preview as on paper,
+    // whatever the screen's scale (run once more at scale 2).
+    void bitmapCoversWhatItCoversOnPaper() {
+        QImage bitmap(300, 200, QImage::Format_RGB32);
+        bitmap.fill(QColor(0, 128, 0));
+        QVERIFY(bitmap.save(m_dir.filePath(QStringLiteral("SMALL.BMP")), "BMP"));
+        model::State().settings.BackgroundFiles[1] = "SMALL.BMP";
+        PrintImageWindow w(compose(model::SampleRecord()));
+        const QImage& bg = w.findChild<card::DrawingAreaWidget*>()->background();
+        const qreal ratio = bg.devicePixelRatio();
+        QCOMPARE(ratio, w.devicePixelRatioF());
+        QCOMPARE(bg.size(), (QSizeF(561, 393) * ratio).toSize());
+        auto at = [&](int x, int y) {
+            return QColor(bg.pixel(qFloor(x * ratio), qFloor(y * ratio)));
+        };
+        QCOMPARE(at(299, 199), QColor(0, 128, 0));
+        QCOMPARE(at(301, 100), QColor(Qt::white));
+        QCOMPARE(at(100, 201), QColor(Qt::white));
+    }
+
     void previewWithMissingBackgroundIsWhite() {
         model::State().settings.BackgroundFiles[1] = "NOSUCH.WMF";
         PrintImageWindow w(compose(model::SampleRecord()));

@@ -117,6 +117,35 @@ private slots:
         QCOMPARE(RenderBackground(bigPic.get(), CardPixels).pixel(560, 392) & 0xFFFFFF, 0u);
     }
 
+    // On a scaled screen the preview renders more device pixels, but a
+    // bitmap still covers the same part of the card as on paper.
+    void scaledScreenKeepsTheCardsProportions() {
+        QTemporaryDir dir;
+        QImage small(40, 30, QImage::Format_RGB32);
+        small.fill(QColor(0, 128, 0));
+        const QString path = dir.filePath("SMALL.BMP");
+        QVERIFY(small.save(path, "BMP"));
+        auto bitmap = Picture::Load(path.toStdString());
+        WmfBuilder b = WmfBuilder::Placeable(100, 50);
+        b.nullPen().solidBrush(255, 0, 0).select(0).select(1).rectangle(50, 25, 100, 50);
+        auto metafile =
+            Picture::Load(WriteFile(dir, "A.WMF", QByteArray::fromStdString(b.bytes())));
+        QVERIFY(bitmap && metafile);
+        for (qreal ratio : {1.0, 1.5, 2.0}) {
+            const QImage img = RenderBackground(bitmap.get(), CardPixels, ratio);
+            QCOMPARE(img.size(), QSize(qRound(561 * ratio), qRound(393 * ratio)));
+            QCOMPARE(img.devicePixelRatio(), ratio);
+            const int w = qRound(40 * ratio), h = qRound(30 * ratio);
+            QCOMPARE(img.pixel(w - 1, h - 1) & 0xFFFFFF, 0x008000u);
+            QCOMPARE(img.pixel(w, 5) & 0xFFFFFF, 0xFFFFFFu);
+            QCOMPARE(img.pixel(5, h) & 0xFFFFFF, 0xFFFFFFu);
+            const QImage wmf = RenderBackground(metafile.get(), CardPixels, ratio);
+            QCOMPARE(wmf.pixel(wmf.width() - 1, wmf.height() - 1) & 0xFFFFFF, 0xFF0000u);
+            QCOMPARE(wmf.pixel(qRound(275 * ratio), qRound(190 * ratio)) & 0xFFFFFF, 0xFFFFFFu);
+            QCOMPARE(wmf.pixel(qRound(286 * ratio), qRound(200 * ratio)) & 0xFFFFFF, 0xFF0000u);
+        }
+    }
+
     void unreadableFilesGiveNoPicture() {
         QTemporaryDir dir;
         QVERIFY(!Picture::Load(dir.filePath("MISSING.WMF").toStdString()));
