@@ -333,6 +333,9 @@ void ItemInput::updateParkingEnabled() {
 }
 
 void ItemInput::ShowRecord(const BukkenRecord& r) {
+    m_shownKind = r.Kind;
+    m_shownFeeKind = r.FeeKind;
+    m_shownParkingKind = r.ParkingKind;
     m_code->setBytes(r.Code);
     m_kind->setCurrentIndex(r.Kind);
     m_roomNo->setBytes(r.RoomNo);
@@ -358,17 +361,22 @@ void ItemInput::ShowRecord(const BukkenRecord& r) {
 }
 
 void ItemInput::ReadRecord(BukkenRecord& r) const {
+    // A list field shown with a value outside its list keeps that value until
+    // the user picks an item.
+    auto listIndex = [](const QComboBox* box, std::int16_t shown) {
+        return box->currentIndex() >= 0 ? static_cast<std::int16_t>(box->currentIndex()) : shown;
+    };
     r.Code = model::FitCode(m_code->bytes());
-    r.Kind = static_cast<std::int16_t>(std::max(m_kind->currentIndex(), 0));
+    r.Kind = listIndex(m_kind, m_shownKind);
     r.RoomNo = m_roomNo->bytes();
     r.BuildingName = m_buildingName->bytes();
     r.Layout = m_layout->bytes();
     r.Rent = toInt32(valueOf(m_rent));
     r.DepositMonths = toFloat(valueOf(m_deposit));
     r.KeyMoneyMonths = toFloat(valueOf(m_keyMoney));
-    r.FeeKind = static_cast<std::int16_t>(std::max(m_feeKind->currentIndex(), 0));
+    r.FeeKind = listIndex(m_feeKind, m_shownFeeKind);
     r.FeeAmount = toInt32(valueOf(m_feeAmount));
-    r.ParkingKind = static_cast<std::int16_t>(std::max(m_parkingKind->currentIndex(), 0));
+    r.ParkingKind = listIndex(m_parkingKind, m_shownParkingKind);
     r.ParkingFee = toInt32(valueOf(m_parkingFee));
     r.RailLine = m_railLine->bytes();
     r.Station = m_station->bytes();

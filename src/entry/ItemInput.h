@@ -56,6 +56,10 @@ private:
     void save();            // 登録
 
     bool m_addMode = false;
+    // The list fields as ShowRecord was given them.
+    std::int16_t m_shownKind = 0;
+    std::int16_t m_shownFeeKind = 0;
+    std::int16_t m_shownParkingKind = 0;
 
     EntryLineEdit* m_code = nullptr;         // Text17
     QComboBox* m_kind = nullptr;             // Combo1

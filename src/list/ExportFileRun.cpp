@@ -22,13 +22,14 @@ void ExportMarkedFile(MarkedRunHost& host) {
         return;
 
     const int total = host.markedCount();
-    host.beginProgress();
-    model::WriteResult result =
-        ExportMarked(fileName, state.PropertyList, host.markedSlotsInListOrder(),
-                     [&](int number, const model::BukkenRecord& r) {
-                         host.showProgress(ProgressText(OutputTitle, number, total, r));
-                     });
-    host.endProgress();
+    model::WriteResult result;
+    {
+        ProgressScope progress(host);
+        result = ExportMarked(fileName, state.PropertyList, host.markedSlotsInListOrder(),
+                              [&](int number, const model::BukkenRecord& r) {
+                                  host.showProgress(ProgressText(OutputTitle, number, total, r));
+                              });
+    }
 
     if (!result)
         app::ShowMessage(QStringLiteral("外部出力に失敗しました") +

@@ -13,15 +13,11 @@ namespace mimosa::list {
 
 namespace {
 
-constexpr bool isTrailByte(unsigned char b) {
-    return b >= 0x40 && b <= 0xFC && b != 0x7F;
-}
-
 // Length of the character at text[i]: a lead byte pairs only with a real
 // trail byte, so a broken pair cannot hide the ASCII byte after it.
 std::size_t charAt(std::string_view text, std::size_t i) {
     if (model::cp932::isLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() &&
-        isTrailByte(static_cast<unsigned char>(text[i + 1])))
+        model::cp932::isTrailByte(static_cast<unsigned char>(text[i + 1])))
         return 2;
     return 1;
 }

@@ -68,19 +68,20 @@ void WriteHtmlPages(MarkedRunHost& host) {
     const int total = host.markedCount();
     QStringList unsafe, failed;
     int number = 0;
-    host.beginProgress();
-    for (int slot : host.markedSlotsInListOrder()) {
-        if (slot < 0 || static_cast<std::size_t>(slot) >= state.PropertyList.size())
-            continue;
-        const model::BukkenRecord& r = state.PropertyList[static_cast<std::size_t>(slot)];
-        host.showProgress(ProgressText(OutputTitle, ++number, total, r));
-        PageResult result = WritePropertyPage(r, s.ExportPath, page);
-        if (result.outcome == PageResult::Outcome::UnsafeName)
-            unsafe << shownCode(r.Code);
-        else if (result.outcome == PageResult::Outcome::WriteFailed)
-            failed << shownCode(r.Code);
+    {
+        ProgressScope progress(host);
+        for (int slot : host.markedSlotsInListOrder()) {
+            if (slot < 0 || static_cast<std::size_t>(slot) >= state.PropertyList.size())
+                continue;
+            const model::BukkenRecord& r = state.PropertyList[static_cast<std::size_t>(slot)];
+            host.showProgress(ProgressText(OutputTitle, ++number, total, r));
+            PageResult result = WritePropertyPage(r, s.ExportPath, page);
+            if (result.outcome == PageResult::Outcome::UnsafeName)
+                unsafe << shownCode(r.Code);
+            else if (result.outcome == PageResult::Outcome::WriteFailed)
+                failed << shownCode(r.Code);
+        }
     }
-    host.endProgress();
 
     if (unsafe.isEmpty() && failed.isEmpty())
         return;

@@ -11,10 +11,6 @@ namespace cp932 = model::cp932;
 
 namespace {
 
-bool isTrailByte(unsigned char b) {
-    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
-}
-
 // A field as it can stand in one fixed-width column: every character keeps its
 // width in bytes, but one that would not show as that many columns is replaced.
 std::string columnSafe(std::string_view text) {
@@ -24,7 +20,7 @@ std::string columnSafe(std::string_view text) {
         const auto b = static_cast<unsigned char>(text[i]);
         const std::size_t len = cp932::charLength(text, i);
         if (len == 2) {
-            if (isTrailByte(static_cast<unsigned char>(text[i + 1])))
+            if (cp932::isTrailByte(static_cast<unsigned char>(text[i + 1])))
                 out.append(text.substr(i, 2));
             else
                 out += "\x81\x48"; // ？

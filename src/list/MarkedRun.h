@@ -23,6 +23,19 @@ public:
     virtual void endProgress() = 0;
 };
 
+// The progress display for as long as it lives: begun at once, ended however
+// the run leaves.
+class ProgressScope {
+public:
+    explicit ProgressScope(MarkedRunHost& host) : m_host(host) { m_host.beginProgress(); }
+    ~ProgressScope() { m_host.endProgress(); }
+    ProgressScope(const ProgressScope&) = delete;
+    ProgressScope& operator=(const ProgressScope&) = delete;
+
+private:
+    MarkedRunHost& m_host;
+};
+
 inline const char* PrintingTitle = "《印刷中》";
 inline const char* OutputTitle = "《出力中》";
 

@@ -16,20 +16,6 @@ QString ProgressText(const char* title, int number, int total, const model::Bukk
            QString::fromLatin1(model::NewLine) + toQString(r.RoomNo);
 }
 
-namespace {
-// Ends the progress display however the run leaves.
-class ProgressScope {
-public:
-    explicit ProgressScope(MarkedRunHost& host) : m_host(host) { m_host.beginProgress(); }
-    ~ProgressScope() { m_host.endProgress(); }
-    ProgressScope(const ProgressScope&) = delete;
-    ProgressScope& operator=(const ProgressScope&) = delete;
-
-private:
-    MarkedRunHost& m_host;
-};
-} // namespace
-
 void PrintMarked(MarkedRunHost& host) {
     if (host.markedCount() == 0) {
         app::ShowMessage(QStringLiteral("印刷対象が未設定です"));

@@ -63,10 +63,6 @@ std::size_t utf8Length(unsigned char b) {
     return 1;
 }
 
-bool isTrailByte(unsigned char b) {
-    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
-}
-
 bool isAscii(std::string_view s) {
     for (unsigned char c : s)
         if (c >= 0x80)

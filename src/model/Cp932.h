@@ -11,6 +11,11 @@ constexpr bool isLeadByte(unsigned char b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
+// True for a byte that can follow a lead byte.
+constexpr bool isTrailByte(unsigned char b) {
+    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+}
+
 // Length in bytes of the character starting at text[i] (1 or 2; 1 for a lead
 // byte at the very end).
 inline std::size_t charLength(std::string_view text, std::size_t i) {

@@ -2,6 +2,9 @@
 
 #include "model/AppState.h"
 
+#include <cstdio>
+#include <sys/stat.h>
+
 namespace mimosa::model {
 
 void WriteRecordFields(ItemWriter& w, const BukkenRecord& r) {
@@ -86,6 +89,11 @@ void LoadPropertyFile(const std::function<void(int slot)>& addListLine) {
     std::optional<std::string> bytes = ReadWholeFile(PropertyFilePath());
     if (!bytes) {
         st.RecordCount = 0;
+        // A file that is there but cannot be read would be replaced by the
+        // next save: move it aside whole, where a damaged file is kept.
+        struct stat info {};
+        if (::lstat(PropertyFilePath().c_str(), &info) == 0 && !S_ISDIR(info.st_mode))
+            std::rename(PropertyFilePath().c_str(), PropertyBackupFilePath().c_str());
         return;
     }
     PropertyLoad load = ParsePropertyRecords(*bytes, st.PropertyList, addListLine);

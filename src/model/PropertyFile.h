@@ -56,7 +56,8 @@ std::string SerializePropertyData(const std::vector<BukkenRecord>& slots, int co
 
 // Global forms: State().PropertyList and RecordCount. A load that stops short
 // keeps a copy of the file as read in PropertyBackupFilePath(), since the next
-// save writes only what was loaded.
+// save writes only what was loaded; a file that cannot be read at all is moved
+// there.
 std::string PropertyBackupFilePath(); // AppPath + "BUKKEN.DAT.bak"
 void LoadPropertyFile(const std::function<void(int slot)>& addListLine);
 WriteResult SavePropertyFile();

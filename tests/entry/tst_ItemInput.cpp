@@ -213,6 +213,29 @@ private slots:
         QVERIFY(State().PropertyList[1] == expected);
     }
 
+    void listFieldsOutsideTheirListsSurviveAnEdit() {
+        BukkenRecord r = otherRecord();
+        r.Kind = 5;
+        r.FeeKind = -1;
+        r.ParkingKind = 3;
+        auto f = openEdit(r);
+        QCOMPARE(combo(f.get(), "Combo1")->currentIndex(), -1);
+        retype(line(f.get(), "Text2"), QStringLiteral("305"));
+        click(f.get(), "Command3D3");
+        BukkenRecord expected = r;
+        expected.RoomNo = "305";
+        QVERIFY(State().PropertyList[1] == expected);
+    }
+
+    void aChosenItemReplacesAValueOutsideTheList() {
+        BukkenRecord r = otherRecord();
+        r.Kind = 5;
+        auto f = openEdit(r);
+        combo(f.get(), "Combo1")->setCurrentIndex(1);
+        click(f.get(), "Command3D3");
+        QCOMPARE(State().PropertyList[1].Kind, std::int16_t{1});
+    }
+
     void typedLowerCaseBecomesUpper() {
         auto f = openAdd();
         retype(line(f.get(), "Text3"), QString());

@@ -328,5 +328,23 @@ TEST_F(PropertyFileTest, SaveThatCannotReplaceTheFileKeepsItSilently) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir), {}), 1);
 }
 
+TEST_F(PropertyFileTest, FileThatCannotBeReadIsKeptAsideBeforeTheNextSave) {
+    const std::string old = Fixture("three-records.dat");
+    write("BUKKEN.DAT", old);
+    ASSERT_EQ(chmod(path("BUKKEN.DAT").c_str(), 0), 0);
+    ASSERT_EQ(chmod(m_dir.c_str(), 0777), 0);
+    WriteResult saved;
+    AsUnprivileged([&] {
+        load();
+        saved = SavePropertyFile();
+    });
+    chmod(m_dir.c_str(), 0755);
+    EXPECT_EQ(State().RecordCount, 0);
+    EXPECT_TRUE(saved.ok);
+    EXPECT_EQ(read("BUKKEN.DAT"), "");
+    EXPECT_EQ(read("BUKKEN.DAT.bak"), old);
+    EXPECT_TRUE(m_events.empty());
+}
+
 } // namespace
 } // namespace mimosa::model::test
