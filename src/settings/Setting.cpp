@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
@@ -319,7 +320,14 @@ void Setting::connectPreviews() {
 }
 
 bool Setting::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn) {
+    // The focus the window gives its first box when it opens (or a box gets
+    // back from its own list) is not the user moving there: the preview the
+    // load left stays.
+    const auto reason = event->type() == QEvent::FocusIn
+                            ? static_cast<QFocusEvent*>(event)->reason()
+                            : Qt::OtherFocusReason;
+    if (event->type() == QEvent::FocusIn && reason != Qt::ActiveWindowFocusReason &&
+        reason != Qt::PopupFocusReason) {
         for (int i = 0; i < model::FontGroupCount; ++i)
             if (watched == m_fontBoxes[i] || watched == m_italicBoxes[i])
                 PreviewFont(i);

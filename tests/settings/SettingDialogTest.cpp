@@ -56,6 +56,7 @@ private slots:
     void cleanup();
 
     void loadShowsTheSettings();
+    void openedDialogShowsTheLastBackground();
     void magnification_data();
     void magnification();
     void magnificationTakesFourTypedCharacters();
@@ -507,6 +508,17 @@ void SettingDialogTest::previewsFollowFocusAndChoices() {
     QVERIFY(!image->isVisible());
     QCOMPARE(panel->font().family(), app::MakeFont(QStringLiteral("IPA明朝"), 10).family());
     QCOMPARE(panel->captionColor(), QColor(Qt::black));
+}
+
+void SettingDialogTest::openedDialogShowsTheLastBackground() {
+    // The first box gets the focus as the window opens; the picture of the
+    // last background the load selected (BG01.BMP, red) stays in view.
+    m_dialog = open();
+    QTRY_VERIFY(control<QComboBox>("Combo1_0")->hasFocus());
+    auto* image = control<QLabel>("Image1");
+    QVERIFY(image->isVisible());
+    const QImage shown = image->pixmap().toImage();
+    QCOMPARE(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::red));
 }
 
 void SettingDialogTest::loadWithoutBackgroundsPreviewsLastFont() {
