@@ -23,6 +23,13 @@ bool isLineEnd(char c) {
 
 using detail::Number;
 
+// from_chars takes no "+": drop one; a lone or doubled sign is no number.
+bool dropPlusSign(std::string_view& token) {
+    if (!token.empty() && token[0] == '+')
+        token.remove_prefix(1);
+    return !token.empty() && token[0] != '+';
+}
+
 // A number token: an integer when it is one (by far the most common form),
 // otherwise a double. An empty token is 0.
 [[gnu::always_inline]] inline bool parseNumber(std::string_view token, Number& n) {
@@ -40,9 +47,7 @@ using detail::Number;
             return true;
         }
     }
-    if (token[0] == '+')
-        token.remove_prefix(1);
-    if (token.empty() || token[0] == '+')
+    if (!dropPlusSign(token))
         return false;
     const char* end = token.data() + token.size();
     n.integral = false;
@@ -83,9 +88,7 @@ bool parseFloat(std::string_view token, float& value) {
             return true;
         }
     }
-    if (token[0] == '+')
-        token.remove_prefix(1);
-    if (token.empty() || token[0] == '+')
+    if (!dropPlusSign(token))
         return false;
     const char* end = token.data() + token.size();
     auto [ptr, ec] = std::from_chars(token.data(), end, value, std::chars_format::general);
