@@ -1,7 +1,6 @@
 // A whole run of the program in-process against a folder holding 3000
 // properties: to the main window (load of settings and data file, list
 // window, main window), and the whole run including the save at the end.
-#include "app/MessageBox.h"
 #include "app/Startup.h"
 #include "model/AppState.h"
 #include "model/AtomicFile.h"
@@ -9,6 +8,7 @@
 #include "model/Hooks.h"
 #include "model/PropertyFile.h"
 #include "model/SettingsFile.h"
+#include "ui/MessageBox.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -73,7 +73,7 @@ double RunOnce() {
 }
 
 void BM_StartToMainWindow(benchmark::State& state) {
-    app::SetMessageResponder([](const app::MessageRecord& r) { return r.defaultButton; });
+    ui::SetMessageResponder([](const ui::MessageRecord& r) { return r.defaultButton; });
     for (auto _ : state)
         state.SetIterationTime(RunOnce());
     state.counters["records"] = model::State().RecordCount;
@@ -81,7 +81,7 @@ void BM_StartToMainWindow(benchmark::State& state) {
 BENCHMARK(BM_StartToMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_WholeRun(benchmark::State& state) {
-    app::SetMessageResponder([](const app::MessageRecord& r) { return r.defaultButton; });
+    ui::SetMessageResponder([](const ui::MessageRecord& r) { return r.defaultButton; });
     for (auto _ : state)
         RunOnce();
 }

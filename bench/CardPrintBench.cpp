@@ -3,8 +3,6 @@
 // QtPdfJob gives the part of a card's time that Qt's PDF writer spends
 // whatever we do; PrintCardsCups runs through a real queue when
 // MIMOSA_BENCH_QUEUE names one.
-#include "app/FontService.h"
-#include "app/MessageBox.h"
 #include "card/CardComposition.h"
 #include "card/ComposeCard.h"
 #include "card/PrintRun.h"
@@ -13,6 +11,8 @@
 #include "model/AppState.h"
 #include "model/Cp932Qt.h"
 #include "model/Hooks.h"
+#include "ui/FontService.h"
+#include "ui/MessageBox.h"
 
 #include <QApplication>
 #include <QDir>
@@ -162,9 +162,9 @@ void QtPdfJob(benchmark::State& state) {
         if (content == JobContent::Background || content == JobContent::Both)
             p.drawImage(QRectF(0, 0, 7011, 4913), background);
         if (content == JobContent::TwoFaces || content == JobContent::Both) {
-            p.setFont(app::MakeFont(QStringLiteral("IPAゴシック"), 12, false, false));
+            p.setFont(ui::MakeFont(QStringLiteral("IPAゴシック"), 12, false, false));
             p.drawText(QPointF(100, 500), QStringLiteral("家"));
-            p.setFont(app::MakeFont(QStringLiteral("IPA明朝"), 12, false, false));
+            p.setFont(ui::MakeFont(QStringLiteral("IPA明朝"), 12, false, false));
             p.drawText(QPointF(100, 1000), QStringLiteral("家"));
         }
     }
@@ -186,10 +186,10 @@ int main(int argc, char** argv) {
     // The built application folder: its shipped backgrounds, its temp.bmp.
     model::State().AppPath = model::WithTrailingSlash(MIMOSA_APP_DIR);
     model::GetHooks().faceInstalled = [](std::string_view face) {
-        return app::FaceInstalled(model::cp932::toQString(face));
+        return ui::FaceInstalled(model::cp932::toQString(face));
     };
     model::InitDefaults();
-    app::SetMessageResponder([](const app::MessageRecord&) { return app::Answer::Ok; });
+    ui::SetMessageResponder([](const ui::MessageRecord&) { return ui::Answer::Ok; });
     if (qEnvironmentVariableIsSet("MIMOSA_BENCH_QUEUE"))
         benchmark::RegisterBenchmark("PrintCardsCups", PrintCardsCups)
             ->Arg(20)

@@ -1,13 +1,13 @@
 // Opening the list window (reading BUKKEN.DAT and inserting every line at its
 // sorted place) on 300, 1000 and 3000 properties, the list lines alone, and
 // batch printing of every marked card to PDF files.
-#include "app/MessageBox.h"
 #include "card/Printer.h"
 #include "list/BukkenList.h"
 #include "list/ListLines.h"
 #include "model/AppState.h"
 #include "model/Cp932.h"
 #include "model/PropertyFile.h"
+#include "ui/MessageBox.h"
 
 #include <QApplication>
 #include <QDir>
@@ -107,8 +107,8 @@ void BM_PrintMarkedToPdf(benchmark::State& state) {
     model::WriteFileAtomic(model::PropertyFilePath(), model::SerializePropertyData(records, count));
     list::BukkenList window;
     window.findChild<QPushButton*>(QStringLiteral("Command3D7"))->click(); // 全選択
-    app::SetMessageResponder([](const app::MessageRecord& m) {
-        return m.buttons == app::Buttons::Ok ? app::Answer::Ok : app::Answer::Yes;
+    ui::SetMessageResponder([](const ui::MessageRecord& m) {
+        return m.buttons == ui::Buttons::Ok ? ui::Answer::Ok : ui::Answer::Yes;
     });
     card::CurrentPrinter().setOutputFormat(QPrinter::PdfFormat);
     for (auto _ : state) {
@@ -123,7 +123,7 @@ void BM_PrintMarkedToPdf(benchmark::State& state) {
             state.SkipWithError("not every card reached its file");
         state.ResumeTiming();
     }
-    app::SetMessageResponder({});
+    ui::SetMessageResponder({});
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_PrintMarkedToPdf)->Arg(30)->Arg(3000)->Unit(benchmark::kSecond)->Iterations(1);

@@ -2,6 +2,7 @@
 // image (561 x 393) from it, and writing it as the bitmap file printing uses.
 #include "imaging/Picture.h"
 #include "imaging/WmfParser.h"
+#include "ui/FontService.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -36,7 +37,7 @@ void BM_ParseMetafile(benchmark::State& state, std::string path) {
 // Load + render, as every printed card does.
 void BM_LoadAndRender(benchmark::State& state, std::string path) {
     for (auto _ : state) {
-        auto pic = Picture::Load(path);
+        auto pic = Picture::Load(path, mimosa::ui::ResolveFace);
         benchmark::DoNotOptimize(RenderBackground(pic.get(), CardPixels));
     }
 }
@@ -44,7 +45,8 @@ void BM_LoadAndRender(benchmark::State& state, std::string path) {
 void BM_WriteBmp(benchmark::State& state) {
     QTemporaryDir dir;
     const std::string path = dir.filePath("temp.bmp").toStdString();
-    QImage img = RenderBackground(Picture::Load(Asset("BG01.WMF")).get(), CardPixels);
+    QImage img = RenderBackground(Picture::Load(Asset("BG01.WMF"), mimosa::ui::ResolveFace).get(),
+                                  CardPixels);
     for (auto _ : state)
         benchmark::DoNotOptimize(WriteBmp(img, path));
 }

@@ -1,11 +1,11 @@
 // Opening the settings dialog: the face lists, the folder listing and the
 // load step, on a folder of many pictures.
-#include "app/FontService.h"
 #include "model/AppState.h"
 #include "model/Cp932.h"
 #include "settings/BackgroundList.h"
 #include "settings/FaceList.h"
 #include "settings/Setting.h"
+#include "ui/FontService.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -63,7 +63,7 @@ void BM_OpenDialog(benchmark::State& state) {
     s.FontNames.fill(model::cp932::fromUtf8("IPAゴシック"));
     s.BackgroundFiles = {"F0.WMF", "F3.WMF", "F6.WMF"};
     s.PrintScale = 1;
-    const QStringList families = app::InstalledFamilies();
+    const QStringList families = ui::InstalledFamilies();
     for (auto _ : state) {
         settings::Setting dialog(nullptr, families);
         benchmark::DoNotOptimize(&dialog);

@@ -1,14 +1,14 @@
 #include "app/MainWindow.h"
 
-#include "app/FontService.h"
-#include "app/MessageBox.h"
-#include "app/Services.h"
-#include "app/Twips.h"
 #include "card/Printer.h"
 #include "list/ListWindowHost.h"
 #include "model/AppState.h"
 #include "model/Cp932Qt.h"
 #include "settings/SettingsDialogHost.h"
+#include "ui/FontService.h"
+#include "ui/MessageBox.h"
+#include "ui/Services.h"
+#include "ui/Twips.h"
 
 #include <QDialogButtonBox>
 #include <QFrame>
@@ -30,7 +30,7 @@ MainWindow::MainWindow(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(Tw(4470), Tw(2970));
+    setFixedSize(ui::Tw(4470), ui::Tw(2970));
 
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
@@ -42,21 +42,21 @@ MainWindow::MainWindow(QWidget* parent) : QDialog(parent) {
     m_panel->setFrameShape(QFrame::Panel);
     m_panel->setFrameShadow(QFrame::Raised);
     m_panel->setLineWidth(2);
-    m_panel->setGeometry(TwRect(0, 0, 4455, 975));
+    m_panel->setGeometry(ui::TwRect(0, 0, 4455, 975));
 
     const QColor darkRed(0xC0, 0x00, 0x00);
     const QColor darkBlue(0x00, 0x00, 0xC0);
     const QColor black(0x00, 0x00, 0x00);
     QPushButton* command1 = makeButton(m_panel, "Command1", QStringLiteral("項目入力＆印刷"),
-                                       TwRect(120, 120, 4215, 735), darkRed);
+                                       ui::TwRect(120, 120, 4215, 735), darkRed);
     QPushButton* command4 = makeButton(this, "Command4", QStringLiteral("プリンタ設定"),
-                                       TwRect(120, 1080, 1935, 495), darkBlue);
+                                       ui::TwRect(120, 1080, 1935, 495), darkBlue);
     QPushButton* command3D2 = makeButton(this, "Command3D2", QStringLiteral("システム設定"),
-                                         TwRect(2400, 1080, 1935, 495), darkBlue);
+                                         ui::TwRect(2400, 1080, 1935, 495), darkBlue);
     QPushButton* command3D3 = makeButton(this, "Command3D3", QStringLiteral("説明"),
-                                         TwRect(1680, 2160, 1215, 495), black);
+                                         ui::TwRect(1680, 2160, 1215, 495), black);
     QPushButton* command3D1 = makeButton(this, "Command3D1", QStringLiteral("終了"),
-                                         TwRect(3120, 2160, 1215, 495), black);
+                                         ui::TwRect(3120, 2160, 1215, 495), black);
     setTabOrder(command1, command4);
     setTabOrder(command4, command3D2);
     setTabOrder(command3D2, command3D3);
@@ -64,29 +64,29 @@ MainWindow::MainWindow(QWidget* parent) : QDialog(parent) {
 
     m_image = new QLabel(this);
     m_image->setObjectName(QStringLiteral("Image1"));
-    m_image->setGeometry(TwRect(120, 1680, 960, 960));
+    m_image->setGeometry(ui::TwRect(120, 1680, 960, 960));
     m_image->setPixmap(QPixmap(QStringLiteral(":/mimosa/Image1.png")));
     m_image->setScaledContents(true);
     m_image->setCursor(Qt::PointingHandCursor);
     m_image->setToolTip(QStringLiteral("バージョン情報"));
     m_image->installEventFilter(this);
 
-    auto* label = new QLabel(ProductAddress(), this);
+    auto* label = new QLabel(ui::ProductAddress(), this);
     label->setObjectName(QStringLiteral("Label1"));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setGeometry(TwRect(0, 2760, 4455, 165));
-    label->setFont(MakeFont(ButtonFace, 8.25));
+    label->setGeometry(ui::TwRect(0, 2760, 4455, 165));
+    label->setFont(ui::MakeFont(ButtonFace, 8.25));
     label->setTextInteractionFlags(Qt::NoTextInteraction);
 
     connect(command1, &QPushButton::clicked, this, &MainWindow::onItemInput);
     connect(command4, &QPushButton::clicked, this, &MainWindow::onPrinterSetup);
     connect(command3D2, &QPushButton::clicked, this, [this] { settings::ShowSettingDialog(this); });
-    connect(command3D3, &QPushButton::clicked, this, [] { ShowHelp(); });
+    connect(command3D3, &QPushButton::clicked, this, [] { ui::ShowHelp(); });
     connect(command3D1, &QPushButton::clicked, this, &QDialog::close);
 
     command1->setFocus();
-    CenterWindow(this);
-    InstallHelpKey(this);
+    ui::CenterWindow(this);
+    ui::InstallHelpKey(this);
 }
 
 QPushButton* MainWindow::makeButton(QWidget* parent, const char* name, const QString& caption,
@@ -94,7 +94,7 @@ QPushButton* MainWindow::makeButton(QWidget* parent, const char* name, const QSt
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(geometry);
-    button->setFont(MakeFont(ButtonFace, 13.5));
+    button->setFont(ui::MakeFont(ButtonFace, 13.5));
     QPalette pal = button->palette();
     pal.setColor(QPalette::ButtonText, captionColour);
     pal.setColor(QPalette::Button, QColor(0xC0, 0xC0, 0xC0));
@@ -106,14 +106,14 @@ QPushButton* MainWindow::makeButton(QWidget* parent, const char* name, const QSt
 
 bool MainWindow::FontsUsable() {
     for (const std::string& face : model::State().settings.FontNames)
-        if (!FaceInstalled(model::cp932::toQString(face)))
+        if (!ui::FaceInstalled(model::cp932::toQString(face)))
             return false;
     return true;
 }
 
 void MainWindow::onItemInput() {
     if (!FontsUsable()) {
-        ShowMessage(QStringLiteral("最初にシステム設定を行って下さい"));
+        ui::ShowMessage(QStringLiteral("最初にシステム設定を行って下さい"));
         return;
     }
     list::ShowListWindow(this);
@@ -122,9 +122,9 @@ void MainWindow::onItemInput() {
 void MainWindow::onPrinterSetup() {
     if (!card::PrinterAvailable()) {
         // The platform's dialog would only offer a PDF file here.
-        ShowMessage(QStringLiteral("プリンタがありません。\n"
-                                   "カードは外部出力パスにPDFファイルとして保存されます。"),
-                    Buttons::Ok, Answer::Ok, Icon::Information);
+        ui::ShowMessage(QStringLiteral("プリンタがありません。\n"
+                                       "カードは外部出力パスにPDFファイルとして保存されます。"),
+                        ui::Buttons::Ok, ui::Answer::Ok, ui::Icon::Information);
         return;
     }
     QPrinter& printer = card::CurrentPrinter();
@@ -136,7 +136,7 @@ void MainWindow::onPrinterSetup() {
     if (auto* box = dialog.findChild<QDialogButtonBox*>())
         if (QPushButton* ok = box->button(QDialogButtonBox::Ok))
             ok->setText(QStringLiteral("OK"));
-    InstallHelpKey(&dialog);
+    ui::InstallHelpKey(&dialog);
     dialog.exec(); // accepted or not, the printer keeps what the dialog set
 }
 
@@ -154,7 +154,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton &&
             m_image->rect().contains(mouse->position().toPoint())) {
-            ShowAbout();
+            ui::ShowAbout();
             return true;
         }
     }

@@ -1,14 +1,14 @@
 #include "app/Startup.h"
 
-#include "app/FontService.h"
 #include "app/MainWindow.h"
-#include "app/MessageBox.h"
-#include "app/Services.h"
 #include "list/ListWindowHost.h"
 #include "model/AppState.h"
 #include "model/Cp932Qt.h"
 #include "model/Hooks.h"
 #include "model/SettingsFile.h"
+#include "ui/FontService.h"
+#include "ui/MessageBox.h"
+#include "ui/Services.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,11 +30,11 @@ void InitEnvironment(const QString& appDir) {
 void InstallModelHooks() {
     model::Hooks& hooks = model::GetHooks();
     hooks.notice = [](std::string_view text) {
-        ShowMessage(QString::fromUtf8(text.data(), qsizetype(text.size())));
+        ui::ShowMessage(QString::fromUtf8(text.data(), qsizetype(text.size())));
     };
-    hooks.playSound = [](std::string_view name) { PlaySoundFile(name); };
+    hooks.playSound = [](std::string_view name) { ui::PlaySoundFile(name); };
     hooks.faceInstalled = [](std::string_view face) {
-        return FaceInstalled(model::cp932::toQString(face));
+        return ui::FaceInstalled(model::cp932::toQString(face));
     };
 }
 
@@ -62,8 +62,8 @@ int RunApplication(const QString& appDir) {
     QLockFile lock(QDir(appDir).filePath(QString::fromLatin1(LockFileName)));
     lock.setStaleLockTime(0);
     if (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError) {
-        ShowMessage(QStringLiteral("既に実行しています"), Buttons::Ok, Answer::Ok,
-                    Icon::Exclamation);
+        ui::ShowMessage(QStringLiteral("既に実行しています"), ui::Buttons::Ok, ui::Answer::Ok,
+                        ui::Icon::Exclamation);
         return 0;
     }
     // Any other lock failure (a read-only folder) cannot mean a second

@@ -1,7 +1,7 @@
 #include "card/CardFont.h"
 
-#include "app/FontService.h"
 #include "model/Cp932Qt.h"
+#include "ui/FontService.h"
 
 namespace mimosa::card {
 
@@ -11,7 +11,7 @@ QString CardFace(std::string_view cp932Face) {
 
 QFont CardQFont(const PrintFont& f) {
     // The font service falls back from ＭＳ faces to their IPA twins.
-    return app::MakeFont(f.face, f.pointSize, f.bold, f.italic);
+    return ui::MakeFont(f.face, f.pointSize, f.bold, f.italic);
 }
 
 QString Printable(const QString& line) {

@@ -1,8 +1,8 @@
 #include "card/CardLabel.h"
 
-#include "app/Twips.h"
 #include "card/CardFont.h"
 #include "model/Cp932Qt.h"
+#include "ui/Twips.h"
 
 #include <QPainter>
 #include <QTextLayout>
@@ -39,9 +39,9 @@ CardLabel::CardLabel(const CardElement& element, QWidget* parent)
             width = std::max({width, m.horizontalAdvance(line), m.boundingRect(line).right()});
         const int w = static_cast<int>(std::ceil(width)) + 2 * m_inset;
         const int h = static_cast<int>(std::ceil(m_lines.size() * m.height())) + 2 * m_inset;
-        setGeometry(app::Tw(element.left), app::Tw(element.top), w, h);
+        setGeometry(ui::Tw(element.left), ui::Tw(element.top), w, h);
     } else {
-        setGeometry(app::TwRect(element.left, element.top, element.width, element.height));
+        setGeometry(ui::TwRect(element.left, element.top, element.width, element.height));
     }
     setVisible(element.visible);
 }

@@ -1,14 +1,14 @@
 // Shows the preview of the default property from the built application
 // folder. "--print" prints it on the current printer instead; a folder prints
 // it as a PDF file into that folder.
-#include "app/FontService.h"
-#include "app/MessageBox.h"
 #include "card/CardComposition.h"
 #include "card/ComposeCard.h"
 #include "card/Printer.h"
 #include "model/AppState.h"
 #include "model/Cp932Qt.h"
 #include "model/Hooks.h"
+#include "ui/FontService.h"
+#include "ui/MessageBox.h"
 
 #include <QApplication>
 #include <QPrinter>
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     using namespace mimosa;
     model::State().AppPath = model::WithTrailingSlash(MIMOSA_APP_DIR);
     model::GetHooks().faceInstalled = [](std::string_view face) {
-        return app::FaceInstalled(model::cp932::toQString(face));
+        return ui::FaceInstalled(model::cp932::toQString(face));
     };
     model::InitDefaults();
     model::BukkenRecord record = model::State().settings.DefaultRecord;
@@ -32,9 +32,9 @@ int main(int argc, char** argv) {
     if (const char* bg = std::getenv("MIMOSA_BG"))
         for (auto& f : model::State().settings.BackgroundFiles)
             f = model::cp932::fromUtf8(bg);
-    app::SetMessageResponder([](const app::MessageRecord& m) {
+    ui::SetMessageResponder([](const ui::MessageRecord& m) {
         std::fprintf(stderr, "%s\n", m.text.toUtf8().constData());
-        return app::Answer::Ok;
+        return ui::Answer::Ok;
     });
     if (argc > 1 && std::string(argv[1]) == "--print") {
         if (const char* queue = std::getenv("MIMOSA_PRINTER"))

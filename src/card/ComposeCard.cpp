@@ -1,10 +1,10 @@
 #include "card/ComposeCard.h"
 
-#include "app/Services.h"
 #include "card/CardComposition.h"
 #include "card/PrintCard.h"
 #include "card/PrintImageWindow.h"
 #include "model/AppState.h"
+#include "ui/Services.h"
 
 #include <QApplication>
 
@@ -18,7 +18,7 @@ std::int16_t ComposeCard(std::int16_t mode, const model::BukkenRecord& record) {
         return 0;
     }
     PrintImageWindow window(surface, QApplication::activeWindow());
-    app::CenterWindow(&window);
+    ui::CenterWindow(&window);
     window.exec();
     return 0;
 }

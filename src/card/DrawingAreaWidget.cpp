@@ -1,8 +1,9 @@
 #include "card/DrawingAreaWidget.h"
 
-#include "app/Twips.h"
 #include "card/CardLabel.h"
 #include "imaging/Picture.h"
+#include "ui/FontService.h"
+#include "ui/Twips.h"
 
 #include <QPainter>
 
@@ -11,13 +12,13 @@ namespace mimosa::card {
 DrawingAreaWidget::DrawingAreaWidget(const PrintImage& surface, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Picture1"));
     const DrawingArea& area = surface.picture1();
-    setGeometry(app::TwRect(0, 0, area.width, area.height));
+    setGeometry(ui::TwRect(0, 0, area.width, area.height));
 
     // Rendered at the screen's device pixels so it stays sharp on scaled screens.
     const qreal ratio = devicePixelRatioF();
     std::shared_ptr<const imaging::Picture> picture;
     if (!area.pictureFile.empty())
-        picture = imaging::Picture::Load(area.pictureFile);
+        picture = imaging::Picture::Load(area.pictureFile, ui::ResolveFace);
     m_background = imaging::RenderBackground(picture.get(), size(), ratio);
 
     // Later children lie on top: the first element is created last.

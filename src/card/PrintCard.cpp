@@ -1,6 +1,5 @@
 #include "card/PrintCard.h"
 
-#include "app/MessageBox.h"
 #include "card/PrintDeviceFactory.h"
 #include "card/PrintGeometry.h"
 #include "card/PrintRun.h"
@@ -9,6 +8,8 @@
 #include "model/AppState.h"
 #include "model/Cp932Qt.h"
 #include "model/NumberFormat.h"
+#include "ui/FontService.h"
+#include "ui/MessageBox.h"
 
 #include <QCursor>
 #include <QDateTime>
@@ -66,7 +67,7 @@ QImage renderedBackground(const std::string& file, QSize pixels) {
     }
     std::shared_ptr<const imaging::Picture> picture;
     if (!file.empty())
-        picture = imaging::Picture::Load(file);
+        picture = imaging::Picture::Load(file, ui::ResolveFace);
     cache.push_front({file, modified, size, imaging::RenderBackground(picture.get(), pixels)});
     if (cache.size() > kept)
         cache.pop_back();
@@ -94,7 +95,7 @@ void PrintCard(const PrintImage& surface) {
     const imaging::ImgKitHandle image =
         written ? ImgKitFileLoad(QString::fromStdString(tempPath)) : imaging::ImgKitHandle(0);
     if (image == 0) {
-        app::ShowMessage(QStringLiteral("画像の一時保存に失敗しました"));
+        ui::ShowMessage(QStringLiteral("画像の一時保存に失敗しました"));
         return;
     }
 
@@ -110,9 +111,9 @@ void PrintCard(const PrintImage& surface) {
         ComputeCardRect(area.width, area.height, scale, set.LeftMargin, set.TopMargin),
         printable.width() * 254.0 / device->dpiX(), printable.height() * 254.0 / device->dpiY());
     if (!rect) {
-        app::ShowMessage(QStringLiteral("印刷範囲をオーバーしました") +
-                         QString::fromLatin1(model::NewLine) +
-                         QStringLiteral("拡大率をもっと小さくして下さい"));
+        ui::ShowMessage(QStringLiteral("印刷範囲をオーバーしました") +
+                        QString::fromLatin1(model::NewLine) +
+                        QStringLiteral("拡大率をもっと小さくして下さい"));
         ImgKitMemFree(image);
         return;
     }
@@ -130,7 +131,7 @@ void PrintCard(const PrintImage& surface) {
                                        {rect->left, rect->top, rect->right, rect->bottom}, 0);
     }
     if (printed == 0)
-        app::ShowMessage(QStringLiteral("背景画像の印刷に失敗しました"));
+        ui::ShowMessage(QStringLiteral("背景画像の印刷に失敗しました"));
 
     const PrintOrigin origin =
         MakePrintOrigin(device->dpiX(), device->dpiY(), set.LeftMargin, set.TopMargin);

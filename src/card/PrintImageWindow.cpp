@@ -1,9 +1,9 @@
 #include "card/PrintImageWindow.h"
 
-#include "app/Services.h"
-#include "app/Twips.h"
 #include "card/CardFont.h"
 #include "card/DrawingAreaWidget.h"
+#include "ui/Services.h"
+#include "ui/Twips.h"
 
 #include <QPushButton>
 
@@ -21,7 +21,7 @@ PrintImageWindow::PrintImageWindow(const PrintImage& surface, QWidget* parent) :
 
     m_back = new QPushButton(QStringLiteral("戻る"), this);
     m_back->setObjectName(QStringLiteral("Command3D1"));
-    m_back->setGeometry(app::TwRect(0, 0, 855, 495));
+    m_back->setGeometry(ui::TwRect(0, 0, 855, 495));
     const double dpi = logicalDpiY() > 0 ? logicalDpiY() : 96.0;
     m_back->setFont(CardQFont({QStringLiteral("ＭＳ ゴシック"), 13.5 * 96.0 / dpi, false, false}));
     QPalette pal = m_back->palette();
@@ -31,8 +31,8 @@ PrintImageWindow::PrintImageWindow(const PrintImage& surface, QWidget* parent) :
     m_back->raise();
     connect(m_back, &QPushButton::clicked, this, &QDialog::accept);
 
-    app::CenterWindow(this);
-    app::InstallHelpKey(this);
+    ui::CenterWindow(this);
+    ui::InstallHelpKey(this);
 }
 
 } // namespace mimosa::card

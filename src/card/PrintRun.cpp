@@ -1,8 +1,8 @@
 #include "card/PrintRun.h"
 
-#include "app/MessageBox.h"
 #include "card/Printer.h"
 #include "model/AppState.h"
+#include "ui/MessageBox.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -40,7 +40,7 @@ void tellUser(const RunState& s) {
             text = why +
                    QStringLiteral("%1枚のカードをPDFファイルに保存しました").arg(s.files.size()) +
                    nl + QFileInfo(s.files.front()).absolutePath();
-        app::ShowMessage(text);
+        ui::ShowMessage(text);
     }
     if (!s.failures.isEmpty()) {
         QString text = QStringLiteral("印刷に失敗しました");
@@ -48,7 +48,7 @@ void tellUser(const RunState& s) {
             text += nl + s.failures.front();
         if (s.failures.size() > 1)
             text += nl + QStringLiteral("（%1枚）").arg(s.failures.size());
-        app::ShowMessage(text, app::Buttons::Ok, app::Answer::Ok, app::Icon::Exclamation);
+        ui::ShowMessage(text, ui::Buttons::Ok, ui::Answer::Ok, ui::Icon::Exclamation);
     }
 }
 

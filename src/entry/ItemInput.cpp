@@ -1,8 +1,5 @@
 #include "entry/ItemInput.h"
 
-#include "app/MessageBox.h"
-#include "app/Services.h"
-#include "app/Twips.h"
 #include "card/ComposeCard.h"
 #include "entry/EntryLineEdit.h"
 #include "entry/EntryTextEdit.h"
@@ -11,6 +8,9 @@
 #include "entry/TextFunctions.h"
 #include "model/AppState.h"
 #include "model/NumberFormat.h"
+#include "ui/MessageBox.h"
+#include "ui/Services.h"
+#include "ui/Twips.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -25,9 +25,9 @@
 
 namespace mimosa::entry {
 
-using app::Tw;
-using app::TwRect;
 using model::BukkenRecord;
+using ui::Tw;
+using ui::TwRect;
 
 namespace {
 
@@ -151,10 +151,10 @@ void SetCardComposer(CardComposer composer) {
 ItemInput::ItemInput(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ItemInput"));
     buildControls();
-    app::InstallHelpKey(this);
+    ui::InstallHelpKey(this);
 
     // Load.
-    app::CenterWindow(this);
+    ui::CenterWindow(this);
     m_kind->addItems(
         {QStringLiteral("アパート"), QStringLiteral("マンション"), QStringLiteral("貸家")});
     m_feeKind->addItems(
@@ -442,7 +442,7 @@ bool ItemInput::ValidateEntry(bool requireCode) {
     for (const Range& r : ranges) {
         if (r.fits(valueOf(r.box)))
             continue;
-        app::ShowMessage(QString::fromUtf8(r.name) + QStringLiteral("の値が範囲外です"));
+        ui::ShowMessage(QString::fromUtf8(r.name) + QStringLiteral("の値が範囲外です"));
         if (r.box->isEnabled()) {
             r.box->setFocus(Qt::OtherFocusReason);
             r.box->selectAll();
@@ -453,7 +453,7 @@ bool ItemInput::ValidateEntry(bool requireCode) {
     }
 
     if (requireCode && m_code->bytes().empty()) {
-        app::ShowMessage(QStringLiteral("物件コードが未入力です"));
+        ui::ShowMessage(QStringLiteral("物件コードが未入力です"));
         m_code->setFocus(Qt::OtherFocusReason);
         return false;
     }
@@ -476,7 +476,7 @@ void ItemInput::keyPressEvent(QKeyEvent* event) {
 }
 
 void ItemInput::recallDefault() {
-    if (!app::AskYesNo(QStringLiteral("デフォルトを呼び出します"), app::Answer::Yes))
+    if (!ui::AskYesNo(QStringLiteral("デフォルトを呼び出します"), ui::Answer::Yes))
         return;
     const std::string code = m_code->bytes();
     ShowRecord(model::State().settings.DefaultRecord);
@@ -484,7 +484,7 @@ void ItemInput::recallDefault() {
 }
 
 void ItemInput::registerDefault() {
-    if (!app::AskYesNo(QStringLiteral("現在の入力値をデフォルトとして登録します"), app::Answer::No))
+    if (!ui::AskYesNo(QStringLiteral("現在の入力値をデフォルトとして登録します"), ui::Answer::No))
         return;
     if (!ValidateEntry(false))
         return;
@@ -502,7 +502,7 @@ void ItemInput::preview() {
 void ItemInput::print() {
     if (!ValidateEntry(false))
         return;
-    if (!app::AskYesNo(QStringLiteral("印刷を開始します"), app::Answer::Yes))
+    if (!ui::AskYesNo(QStringLiteral("印刷を開始します"), ui::Answer::Yes))
         return;
     BukkenRecord record;
     ReadRecord(record);

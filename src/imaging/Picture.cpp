@@ -39,17 +39,19 @@ private:
 
 class MetafilePicture final : public Picture {
 public:
-    explicit MetafilePicture(wmf::File file) : m_file(std::move(file)) {}
+    MetafilePicture(wmf::File file, FaceLookup faces)
+        : m_file(std::move(file)), m_faces(std::move(faces)) {}
     bool isMetafile() const override { return true; }
     void draw(QPainter& painter, const QRectF& target) const override {
-        WmfPainter::Play(m_file, painter, target);
+        WmfPainter::Play(m_file, painter, target, m_faces);
     }
     void drawStretched(QPainter& painter, const QRectF& target) const override {
-        WmfPainter::Play(m_file, painter, target);
+        WmfPainter::Play(m_file, painter, target, m_faces);
     }
 
 private:
     wmf::File m_file;
+    FaceLookup m_faces;
 };
 
 void PutLe16(QByteArray& b, int at, quint16 v) {
@@ -63,7 +65,7 @@ void PutLe32(QByteArray& b, int at, quint32 v) {
 
 } // namespace
 
-std::shared_ptr<const Picture> Picture::Load(const std::string& path) {
+std::shared_ptr<const Picture> Picture::Load(const std::string& path, FaceLookup faces) {
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly) || file.size() > MaxPictureBytes)
         return nullptr;
@@ -75,7 +77,7 @@ std::shared_ptr<const Picture> Picture::Load(const std::string& path) {
         std::optional<wmf::File> wmf = wmf::Parse(span);
         if (!wmf || !wmf::Frame(*wmf))
             return nullptr;
-        return std::make_shared<MetafilePicture>(std::move(*wmf));
+        return std::make_shared<MetafilePicture>(std::move(*wmf), std::move(faces));
     }
     QImage image;
     if (!image.loadFromData(bytes))

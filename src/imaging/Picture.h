@@ -1,6 +1,8 @@
 #pragma once
 // A background picture: a Windows metafile (drawn scaled to the whole target)
 // or a bitmap (drawn at its own pixel size from the top-left corner).
+#include "imaging/FaceLookup.h"
+
 #include <QImage>
 #include <QRectF>
 
@@ -16,8 +18,9 @@ public:
     // path is a UTF-8 file name. A metafile is recognised by its bytes
     // (placeable key 0x9AC6CDD7 or a standard header), anything else is read
     // as a bitmap. Null when the file is missing or cannot be read as either
-    // kind; a damaged metafile keeps the records before the damage.
-    static std::shared_ptr<const Picture> Load(const std::string& path);
+    // kind; a damaged metafile keeps the records before the damage. A
+    // metafile's text faces are found through faces whenever it is drawn.
+    static std::shared_ptr<const Picture> Load(const std::string& path, FaceLookup faces = {});
 
     virtual ~Picture() = default;
     virtual bool isMetafile() const = 0;

@@ -1,6 +1,5 @@
 #include "imaging/WmfPainter.h"
 
-#include "app/FontService.h"
 #include "imaging/WmfParser.h"
 
 #include <QFontMetricsF>
@@ -68,8 +67,9 @@ constexpr std::size_t MaxObjects = 65536;
 
 class Player {
 public:
-    Player(const File& file, QPainter& p, const QRectF& target, const Rect& frame)
-        : m_file(file), m_p(p), m_target(target) {
+    Player(const File& file, QPainter& p, const QRectF& target, const Rect& frame,
+           const FaceLookup& faces)
+        : m_file(file), m_p(p), m_target(target), m_faces(faces) {
         m_frameOrg = QPointF(frame.left, frame.top);
         m_frameExt = QPointF(frame.right - frame.left, frame.bottom - frame.top);
         m_dc.winOrg = m_dc.vpOrg = m_frameOrg;
@@ -735,7 +735,7 @@ private:
     QFont makeFont() const {
         const CreateFont& f = m_dc.font.f;
         QString face = QString::fromStdString(DecodeFace(f.face));
-        QFont font(WmfPainter::SubstituteFace(face, f.charset, f.pitchAndFamily));
+        QFont font(WmfPainter::SubstituteFace(face, f.charset, f.pitchAndFamily, m_faces));
         switch (f.pitchAndFamily & 0xF0) {
         case 0x10:
             font.setStyleHint(QFont::Serif);
@@ -878,6 +878,7 @@ private:
     const File& m_file;
     QPainter& m_p;
     QRectF m_target;
+    const FaceLookup& m_faces;
     QPointF m_frameOrg, m_frameExt;
     QTransform m_baseTransform;
     bool m_raster = false;
@@ -892,21 +893,24 @@ private:
 
 } // namespace
 
-void WmfPainter::Play(const File& file, QPainter& painter, const QRectF& target) {
+void WmfPainter::Play(const File& file, QPainter& painter, const QRectF& target,
+                      const FaceLookup& faces) {
     std::optional<Rect> frame = Frame(file);
     if (!frame || target.isEmpty())
         return;
-    Player(file, painter, target, *frame).run();
+    Player(file, painter, target, *frame, faces).run();
 }
 
 QString WmfPainter::SubstituteFace(const QString& face, std::uint8_t charset,
-                                   std::uint8_t pitchAndFamily) {
-    QString resolved = app::ResolveFace(face);
+                                   std::uint8_t pitchAndFamily, const FaceLookup& faces) {
+    if (!faces)
+        return face;
+    QString resolved = faces(face);
     if (!resolved.isEmpty())
         return resolved;
-    auto first = [](std::initializer_list<const char*> names) {
+    auto first = [&faces](std::initializer_list<const char*> names) {
         for (const char* n : names) {
-            QString r = app::ResolveFace(QString::fromUtf8(n));
+            QString r = faces(QString::fromUtf8(n));
             if (!r.isEmpty())
                 return r;
         }

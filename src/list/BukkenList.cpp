@@ -1,15 +1,15 @@
 #include "list/BukkenList.h"
 
-#include "app/FontService.h"
-#include "app/MessageBox.h"
-#include "app/Services.h"
-#include "app/Twips.h"
 #include "entry/ItemInputHost.h"
 #include "list/ListBox.h"
 #include "list/ListModel.h"
 #include "model/AppState.h"
 #include "model/Cp932Qt.h"
 #include "model/PropertyFile.h"
+#include "ui/FontService.h"
+#include "ui/MessageBox.h"
+#include "ui/Services.h"
+#include "ui/Twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,8 +20,8 @@
 
 namespace mimosa::list {
 
-using app::Tw;
-using app::TwRect;
+using ui::Tw;
+using ui::TwRect;
 
 namespace {
 
@@ -34,7 +34,7 @@ const QColor ProgressGreen(0, 128, 0);
 // The face the list's columns were laid out for, or its metric twin.
 QString gothicFace() {
     const QString designed = QStringLiteral("ＭＳ ゴシック");
-    return app::FaceInstalled(designed) ? designed : QStringLiteral("IPAゴシック");
+    return ui::FaceInstalled(designed) ? designed : QStringLiteral("IPAゴシック");
 }
 
 // Colours for the enabled states only, so a disabled control still greys out.
@@ -61,8 +61,8 @@ QString displayLines(QString text) {
 
 BukkenList::BukkenList(QWidget* parent) : QDialog(parent), m_entryForm(entry::OpenItemInput) {
     buildWindow();
-    app::CenterWindow(this);
-    app::InstallHelpKey(this);
+    ui::CenterWindow(this);
+    ui::InstallHelpKey(this);
     loadProperties();
 }
 
@@ -83,7 +83,7 @@ void BukkenList::buildWindow() {
     setAutoFillBackground(true);
 
     const QString face = gothicFace();
-    const QFont font = app::MakeFont(face, 13.5);
+    const QFont font = ui::MakeFont(face, 13.5);
 
     struct OptionSpec {
         const char* caption;
@@ -100,7 +100,7 @@ void BukkenList::buildWindow() {
         auto* option = new QRadioButton(QString::fromUtf8(options[i].caption), this);
         option->setObjectName(QStringLiteral("Option1(%1)").arg(i));
         option->setGeometry(options[i].rect);
-        option->setFont(app::MakeFont(face, 9));
+        option->setFont(ui::MakeFont(face, 9));
         option->setEnabled(options[i].enabled);
         option->setChecked(i == 1);
         tabOrder << option;
@@ -181,7 +181,7 @@ void BukkenList::buildWindow() {
     m_progress->setFrameStyle(QFrame::Panel | QFrame::Raised);
     m_progress->setLineWidth(2);
     m_progress->setAlignment(Qt::AlignCenter);
-    m_progress->setFont(app::MakeFont(face, 18));
+    m_progress->setFont(ui::MakeFont(face, 18));
     m_progress->setAutoFillBackground(true);
     {
         // Green in every state: the window is disabled while the panel shows.
@@ -214,10 +214,10 @@ bool BukkenList::unload() {
         return true;
     const model::WriteResult saved = model::SavePropertyFile();
     if (!saved) {
-        app::ShowMessage(QStringLiteral("物件データを保存できませんでした") +
-                             QString::fromLatin1(model::NewLine) +
-                             QString::fromStdString(model::PropertyFilePath()),
-                         app::Buttons::Ok, app::Answer::Ok, app::Icon::Exclamation);
+        ui::ShowMessage(QStringLiteral("物件データを保存できませんでした") +
+                            QString::fromLatin1(model::NewLine) +
+                            QString::fromStdString(model::PropertyFilePath()),
+                        ui::Buttons::Ok, ui::Answer::Ok, ui::Icon::Exclamation);
         return false;
     }
     m_unloaded = true;
@@ -252,8 +252,8 @@ void BukkenList::setEditEnabled(bool on) {
 void BukkenList::addProperty() {
     model::AppState& st = model::State();
     if (st.RecordCount > model::MaxRecords - 1) {
-        app::ShowMessage(QStringLiteral("物件登録数が上限の ") +
-                         QString::number(model::MaxRecords) + QStringLiteral(" に達しています"));
+        ui::ShowMessage(QStringLiteral("物件登録数が上限の ") + QString::number(model::MaxRecords) +
+                        QStringLiteral(" に達しています"));
         return;
     }
     st.CurrentIndex = st.RecordCount;
@@ -296,7 +296,7 @@ void BukkenList::deleteSelected() {
         QStringLiteral("「") + model::cp932::toQString(trimRight(r.BuildingName)) +
         QStringLiteral(" ") + model::cp932::toQString(trimRight(r.RoomNo)) + QStringLiteral("」") +
         QString::fromLatin1(model::NewLine) + QStringLiteral("を削除します");
-    if (!app::AskYesNo(question, app::Answer::No))
+    if (!ui::AskYesNo(question, ui::Answer::No))
         return;
     r.Code = std::string(model::CodeLength, ' ');
     m_model->unmarkLine(n);

@@ -1,9 +1,9 @@
 // "外部出力": the marked records into a new dated file in the export folder.
-#include "app/MessageBox.h"
 #include "list/ExportFile.h"
 #include "list/MarkedRun.h"
 #include "model/AppState.h"
 #include "model/Cp932Qt.h"
+#include "ui/MessageBox.h"
 
 namespace mimosa::list {
 
@@ -11,14 +11,14 @@ using model::cp932::toQString;
 
 void ExportMarkedFile(MarkedRunHost& host) {
     if (host.markedCount() == 0) {
-        app::ShowMessage(QStringLiteral("出力対象が未設定です"));
+        ui::ShowMessage(QStringLiteral("出力対象が未設定です"));
         return;
     }
     auto& state = model::State();
     const std::string fileName = ExportFileName(state.settings.ExportPath, Today());
-    if (!app::AskYesNo(toQString(fileName) + QString::fromLatin1(model::ParaBreak) +
-                           QStringLiteral("というファイル名で外部出力します"),
-                       app::Answer::Yes))
+    if (!ui::AskYesNo(toQString(fileName) + QString::fromLatin1(model::ParaBreak) +
+                          QStringLiteral("というファイル名で外部出力します"),
+                      ui::Answer::Yes))
         return;
 
     const int total = host.markedCount();
@@ -32,9 +32,9 @@ void ExportMarkedFile(MarkedRunHost& host) {
     }
 
     if (!result)
-        app::ShowMessage(QStringLiteral("外部出力に失敗しました") +
-                             QString::fromLatin1(model::NewLine) + toQString(FolderOf(fileName)),
-                         app::Buttons::Ok, app::Answer::Ok, app::Icon::Exclamation);
+        ui::ShowMessage(QStringLiteral("外部出力に失敗しました") +
+                            QString::fromLatin1(model::NewLine) + toQString(FolderOf(fileName)),
+                        ui::Buttons::Ok, ui::Answer::Ok, ui::Icon::Exclamation);
 }
 
 } // namespace mimosa::list

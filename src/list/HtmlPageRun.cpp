@@ -1,10 +1,10 @@
 // "HTML作成": one page per marked property in the export folder.
-#include "app/MessageBox.h"
 #include "list/ExportFile.h"
 #include "list/HtmlPage.h"
 #include "list/MarkedRun.h"
 #include "model/AppState.h"
 #include "model/Cp932Qt.h"
+#include "ui/MessageBox.h"
 
 #include <QStringList>
 
@@ -49,19 +49,19 @@ bool isBlank(const std::string& s) {
 
 void WriteHtmlPages(MarkedRunHost& host) {
     if (host.markedCount() == 0) {
-        app::ShowMessage(QStringLiteral("出力対象が未設定です"));
+        ui::ShowMessage(QStringLiteral("出力対象が未設定です"));
         return;
     }
     auto& state = model::State();
     const model::Settings& s = state.settings;
     if (isBlank(s.ContactMailAddress)) {
-        app::ShowMessage(QStringLiteral("メールアドレスが未設定です"), app::Buttons::Ok,
-                         app::Answer::Ok, app::Icon::Exclamation);
+        ui::ShowMessage(QStringLiteral("メールアドレスが未設定です"), ui::Buttons::Ok,
+                        ui::Answer::Ok, ui::Icon::Exclamation);
         return;
     }
     const QString nl = QString::fromLatin1(model::NewLine);
-    if (!app::AskYesNo(toQString(s.ExportPath) + nl + QStringLiteral("にＨＴＭＬ文を作成します"),
-                       app::Answer::Yes))
+    if (!ui::AskYesNo(toQString(s.ExportPath) + nl + QStringLiteral("にＨＴＭＬ文を作成します"),
+                      ui::Answer::Yes))
         return;
 
     const PageSettings page{s.CompanyName, s.ContactMailAddress};
@@ -93,8 +93,8 @@ void WriteHtmlPages(MarkedRunHost& host) {
     if (!failed.isEmpty())
         parts << QStringLiteral("次の%1件はＨＴＭＬ文を書き込めませんでした").arg(failed.size()) +
                      nl + toQString(FolderOf(s.ExportPath + "x")) + nl + codeList(failed);
-    app::ShowMessage(parts.join(QString::fromLatin1(model::ParaBreak)), app::Buttons::Ok,
-                     app::Answer::Ok, app::Icon::Exclamation);
+    ui::ShowMessage(parts.join(QString::fromLatin1(model::ParaBreak)), ui::Buttons::Ok,
+                    ui::Answer::Ok, ui::Icon::Exclamation);
 }
 
 } // namespace mimosa::list

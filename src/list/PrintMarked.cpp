@@ -1,10 +1,10 @@
 #include "list/MarkedRun.h"
 
-#include "app/MessageBox.h"
 #include "card/ComposeCard.h"
 #include "card/PrintRun.h"
 #include "model/AppState.h"
 #include "model/Cp932Qt.h"
+#include "ui/MessageBox.h"
 
 namespace mimosa::list {
 
@@ -18,10 +18,10 @@ QString ProgressText(const char* title, int number, int total, const model::Bukk
 
 void PrintMarked(MarkedRunHost& host) {
     if (host.markedCount() == 0) {
-        app::ShowMessage(QStringLiteral("印刷対象が未設定です"));
+        ui::ShowMessage(QStringLiteral("印刷対象が未設定です"));
         return;
     }
-    if (!app::AskYesNo(QStringLiteral("一括印刷を開始します"), app::Answer::Yes))
+    if (!ui::AskYesNo(QStringLiteral("一括印刷を開始します"), ui::Answer::Yes))
         return;
     const int total = host.markedCount();
     const std::vector<int> marked = host.markedSlotsInListOrder();

@@ -1,9 +1,5 @@
 #include "settings/Setting.h"
 
-#include "app/FontService.h"
-#include "app/MessageBox.h"
-#include "app/Services.h"
-#include "app/Twips.h"
 #include "entry/EntryLineEdit.h"
 #include "entry/SelectAllOnFocus.h"
 #include "imaging/Picture.h"
@@ -13,6 +9,10 @@
 #include "settings/FaceList.h"
 #include "settings/PreviewPanel.h"
 #include "settings/SettingsText.h"
+#include "ui/FontService.h"
+#include "ui/MessageBox.h"
+#include "ui/Services.h"
+#include "ui/Twips.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,8 +27,8 @@
 namespace mimosa::settings {
 
 namespace cp932 = model::cp932;
-using app::Tw;
-using app::TwRect;
+using ui::Tw;
+using ui::TwRect;
 
 namespace {
 
@@ -125,8 +125,8 @@ Setting::Setting(QWidget* parent, const QStringList& families) : QDialog(parent)
 
 void Setting::setUp(const QStringList* families) {
     buildWindow();
-    app::CenterWindow(this);
-    app::InstallHelpKey(this);
+    ui::CenterWindow(this);
+    ui::InstallHelpKey(this);
     load(families);
 }
 
@@ -142,7 +142,7 @@ void Setting::buildWindow() {
     setPalette(pal);
     setAutoFillBackground(true);
     const QString& face = WindowFace;
-    setFont(app::MakeFont(face, ControlPoints));
+    setFont(ui::MakeFont(face, ControlPoints));
 
     // Created in tab order, so the focus chain follows the table.
     for (int i = 0; i < model::FontGroupCount; ++i) {
@@ -155,7 +155,7 @@ void Setting::buildWindow() {
         auto* check = new QCheckBox(QStringLiteral("斜体"), this);
         check->setObjectName(QStringLiteral("Check3D1_%1").arg(i));
         check->setGeometry(TwRect(4080, FontTops[i], 810, 375));
-        check->setFont(app::MakeFont(face, CheckPoints));
+        check->setFont(ui::MakeFont(face, CheckPoints));
         m_italicBoxes[i] = check;
     }
     for (int i = 0; i < model::KindCount; ++i) {
@@ -223,7 +223,7 @@ void Setting::buildWindow() {
     m_panel = new PreviewPanel(this);
     m_panel->setObjectName(QStringLiteral("Panel3D1"));
     m_panel->setGeometry(TwRect(5040, 1680, 2295, 1695));
-    m_panel->setFont(app::MakeFont(face, SamplePoints));
+    m_panel->setFont(ui::MakeFont(face, SamplePoints));
     m_image = new QLabel(m_panel);
     m_image->setObjectName(QStringLiteral("Image1"));
     m_image->setGeometry(TwRect(120, 120, 2055, 1455));
@@ -245,7 +245,7 @@ void Setting::buildWindow() {
 void Setting::load(const QStringList* given) {
     BusyWindow busy(this);
     const model::Settings& s = model::State().settings;
-    const QStringList families = given ? *given : app::InstalledFamilies();
+    const QStringList families = given ? *given : ui::InstalledFamilies();
 
     std::vector<std::string> faces;
     faces.reserve(static_cast<std::size_t>(families.size()));
@@ -286,9 +286,9 @@ void Setting::load(const QStringList* given) {
         int index = box->findText(stored, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (index < 0) {
             // The same font under its other family name.
-            const QString resolved = app::ResolveFace(stored);
+            const QString resolved = ui::ResolveFace(stored);
             for (int j = 0; index < 0 && !resolved.isEmpty() && j < box->count(); ++j)
-                if (app::ResolveFace(box->itemText(j)) == resolved)
+                if (ui::ResolveFace(box->itemText(j)) == resolved)
                     index = j;
         }
         if (index >= 0)
@@ -354,7 +354,7 @@ void Setting::PreviewFont(int group) {
     QFont font = m_panel->font();
     const QString face = m_fontBoxes[group]->currentText();
     if (!face.trimmed().isEmpty()) // an empty list keeps the face shown
-        font = app::MakeFont(face, SamplePoints);
+        font = ui::MakeFont(face, SamplePoints);
     font.setItalic(m_italicBoxes[group]->isChecked());
     m_panel->setFont(font);
 }
@@ -365,7 +365,8 @@ void Setting::PreviewBackground(int kind) {
     const std::string file = itemFile(m_backgroundBoxes[kind]);
     if (file.empty())
         return;
-    auto picture = imaging::Picture::Load(model::State().AppPath + cp932::toUtf8(file));
+    auto picture =
+        imaging::Picture::Load(model::State().AppPath + cp932::toUtf8(file), ui::ResolveFace);
     if (!picture) // a picture that cannot be read leaves the one shown
         return;
     const qreal ratio = m_image->devicePixelRatioF();
@@ -424,7 +425,7 @@ void Setting::onOk() {
         if (checked.moveFocus)
             if (QWidget* target = controlOf(checked.control, checked.index))
                 target->setFocus(Qt::OtherFocusReason);
-        app::ShowMessage(QString::fromUtf8(checked.message));
+        ui::ShowMessage(QString::fromUtf8(checked.message));
         return;
     }
     StoreInput(in, checked, model::State().settings);

@@ -7,12 +7,12 @@
 //   time    as record, printing "MAIN <epoch ms>" when the main window is up
 //   fill N  write a settings file and N generated properties beside the
 //           executable, for timing the start with a full list
-#include "app/MessageBox.h"
 #include "app/Startup.h"
 #include "model/AppState.h"
 #include "model/Cp932.h"
 #include "model/PropertyFile.h"
 #include "model/SettingsFile.h"
+#include "ui/MessageBox.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -26,13 +26,13 @@ using namespace mimosa;
 
 namespace {
 
-const char* iconName(app::Icon icon) {
+const char* iconName(ui::Icon icon) {
     switch (icon) {
-    case app::Icon::None:
+    case ui::Icon::None:
         return "None";
-    case app::Icon::Exclamation:
+    case ui::Icon::Exclamation:
         return "Exclamation";
-    case app::Icon::Information:
+    case ui::Icon::Information:
         return "Information";
     }
     return "?";
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("record");
 
-    app::SetMessageResponder([](const app::MessageRecord& r) {
+    ui::SetMessageResponder([](const ui::MessageRecord& r) {
         say(QStringLiteral("BOX\t%1\t%2").arg(QLatin1String(iconName(r.icon)), r.text));
         return r.defaultButton;
     });

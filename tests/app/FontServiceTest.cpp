@@ -1,13 +1,13 @@
 // The font service must see Japanese family names whatever the locale and
 // treat a face's Japanese and Latin names as the same font.
-#include "app/FontService.h"
+#include "ui/FontService.h"
 
 #include <QApplication>
 #include <QFontInfo>
 #include <QSet>
 #include <QTest>
 
-using namespace mimosa::app;
+using namespace mimosa::ui;
 
 class FontServiceTest : public QObject {
     Q_OBJECT

@@ -1,15 +1,15 @@
 // The main window: layout as designed, and what each control does.
 #include "app/MainWindow.h"
 #include "TestSupport.h"
-#include "app/FontService.h"
-#include "app/HelpWindow.h"
-#include "app/Services.h"
 #include "app/Startup.h"
-#include "app/Twips.h"
 #include "card/Printer.h"
 #include "list/ListWindowHost.h"
 #include "model/AppState.h"
 #include "model/Cp932.h"
+#include "ui/FontService.h"
+#include "ui/HelpWindow.h"
+#include "ui/Services.h"
+#include "ui/Twips.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -21,6 +21,7 @@
 
 using namespace mimosa;
 using namespace mimosa::app;
+using namespace mimosa::ui;
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Common services: sound, message boxes, help, about, window centring, the
 // application folder.
-#include "app/Services.h"
+#include "ui/Services.h"
 #include "TestSupport.h"
-#include "app/HelpWindow.h"
-#include "app/MessageBox.h"
 #include "app/Startup.h"
 #include "model/AppState.h"
+#include "ui/HelpWindow.h"
+#include "ui/MessageBox.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -19,7 +19,8 @@
 #include <QtEndian>
 
 using namespace mimosa;
-using namespace mimosa::app;
+using namespace mimosa::ui;
+using mimosa::app::InitEnvironment;
 
 class ServicesTest : public QObject {
     Q_OBJECT

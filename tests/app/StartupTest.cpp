@@ -3,13 +3,13 @@
 #include "app/Startup.h"
 #include "TestSupport.h"
 #include "app/MainWindow.h"
-#include "app/Services.h"
 #include "model/AppState.h"
 #include "model/Cp932.h"
 #include "model/Cp932Qt.h"
 #include "model/Hooks.h"
 #include "model/PropertyFile.h"
 #include "model/SettingsFile.h"
+#include "ui/Services.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,7 +91,7 @@ class StartupTest : public QObject {
     QTemporaryDir m_scratch{QDir::currentPath() + QStringLiteral("/app-startup-XXXXXX")};
     std::string m_settingsBytes;
     std::string m_dataBytes;
-    app::SoundRecorder m_sound;
+    ui::SoundRecorder m_sound;
 
     // A folder with a complete settings file and three properties.
     QString preparedFolder(const QString& name) {
@@ -122,7 +122,7 @@ class StartupTest : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(m_scratch.isValid());
-        app::SetSoundRecorder(&m_sound);
+        ui::SetSoundRecorder(&m_sound);
         model::ResetState();
         model::State().AppPath = "/shop/";
         model::GetHooks() = {};
@@ -142,7 +142,7 @@ private slots:
     }
     void cleanup() {
         m_sound = {};
-        app::SetMessageResponder({});
+        ui::SetMessageResponder({});
     }
 
     void firstStartInitialisesOnceAndWritesCompleteSettings_data() {
@@ -161,7 +161,7 @@ private slots:
         QCOMPARE(app::RunApplication(dir), 0);
 
         QCOMPARE(log.texts(), QStringList{QStringLiteral("データを初期化します")});
-        QCOMPARE(log.boxes[0].icon, app::Icon::None);
+        QCOMPARE(log.boxes[0].icon, ui::Icon::None);
         // SoundOn is still 0 when the defaults start: nothing is heard.
         QVERIFY(m_sound.played.isEmpty());
         QCOMPARE(m_sound.beeps, 0);
@@ -284,8 +284,8 @@ private slots:
         QCOMPARE(app::RunApplication(dir), 0);
 
         QCOMPARE(log.texts(), QStringList{QStringLiteral("既に実行しています")});
-        QCOMPARE(log.boxes[0].icon, app::Icon::Exclamation);
-        QCOMPARE(log.boxes[0].buttons, app::Buttons::Ok);
+        QCOMPARE(log.boxes[0].icon, ui::Icon::Exclamation);
+        QCOMPARE(log.boxes[0].buttons, ui::Buttons::Ok);
         QCOMPARE(log.boxes[0].title, QStringLiteral("ミモザカード"));
         QVERIFY(!mainShown);
         QCOMPARE(snapshot(dir), before);

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers for driving modal windows from a test: a modal window blocks the
 // test's call, so the test arranges beforehand what to do once it appears.
-#include "app/MessageBox.h"
+#include "ui/MessageBox.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -44,14 +44,14 @@ WhenShown(const QString& objectName, std::function<void(QWidget*)> act, int time
 
 // Answers every message box with its default button and keeps what it saw.
 struct MessageLog {
-    QList<app::MessageRecord> boxes;
+    QList<ui::MessageRecord> boxes;
     MessageLog() {
-        app::SetMessageResponder([this](const app::MessageRecord& r) {
+        ui::SetMessageResponder([this](const ui::MessageRecord& r) {
             boxes << r;
             return r.defaultButton;
         });
     }
-    ~MessageLog() { app::SetMessageResponder({}); }
+    ~MessageLog() { ui::SetMessageResponder({}); }
     QStringList texts() const {
         QStringList t;
         for (const auto& b : boxes)

@@ -1,7 +1,5 @@
 // The card through the real printer path: QPrinter, CUPS, a PDF on disk.
 // Needs the spooler of tools/start-cups.sh; without it every test fails.
-#include "app/FontService.h"
-#include "app/MessageBox.h"
 #include "card/CardFont.h"
 #include "card/ComposeCard.h"
 #include "card/CupsQueue.h"
@@ -11,6 +9,8 @@
 #include "model/AppState.h"
 #include "model/Cp932Qt.h"
 #include "model/Hooks.h"
+#include "ui/FontService.h"
+#include "ui/MessageBox.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -109,11 +109,11 @@ private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
         model::GetHooks().faceInstalled = [](std::string_view face) {
-            return app::FaceInstalled(model::cp932::toQString(face));
+            return ui::FaceInstalled(model::cp932::toQString(face));
         };
-        app::SetMessageResponder([this](const app::MessageRecord& m) {
+        ui::SetMessageResponder([this](const ui::MessageRecord& m) {
             m_messages.push_back(m.text);
-            return app::Answer::Ok;
+            return ui::Answer::Ok;
         });
         QVERIFY2(card::PrinterAvailable(), "no printer: run tools/start-cups.sh");
     }

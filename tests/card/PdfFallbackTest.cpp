@@ -1,13 +1,13 @@
 // Without a printer (or with PDF output chosen) each card becomes a PDF file
 // in the export folder, named after its code; the user hears of it once.
-#include "app/FontService.h"
-#include "app/MessageBox.h"
 #include "card/ComposeCard.h"
 #include "card/PrintRun.h"
 #include "card/Printer.h"
 #include "model/AppState.h"
 #include "model/Cp932Qt.h"
 #include "model/Hooks.h"
+#include "ui/FontService.h"
+#include "ui/MessageBox.h"
 
 #include <QDir>
 #include <QPrinter>
@@ -34,11 +34,11 @@ class PdfFallbackTest : public QObject {
 private slots:
     void initTestCase() {
         model::GetHooks().faceInstalled = [](std::string_view face) {
-            return app::FaceInstalled(model::cp932::toQString(face));
+            return ui::FaceInstalled(model::cp932::toQString(face));
         };
-        app::SetMessageResponder([this](const app::MessageRecord& m) {
+        ui::SetMessageResponder([this](const ui::MessageRecord& m) {
             m_messages.push_back(m.text);
-            return app::Answer::Ok;
+            return ui::Answer::Ok;
         });
     }
 

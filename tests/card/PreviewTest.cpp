@@ -1,7 +1,4 @@
 // The preview window of a composed card.
-#include "app/FontService.h"
-#include "app/MessageBox.h"
-#include "app/Twips.h"
 #include "card/CardComposition.h"
 #include "card/CardLabel.h"
 #include "card/ComposeCard.h"
@@ -10,6 +7,9 @@
 #include "model/AppState.h"
 #include "model/Cp932Qt.h"
 #include "model/Hooks.h"
+#include "ui/FontService.h"
+#include "ui/MessageBox.h"
+#include "ui/Twips.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -44,9 +44,9 @@ class PreviewTest : public QObject {
 private slots:
     void initTestCase() {
         model::GetHooks().faceInstalled = [](std::string_view face) {
-            return app::FaceInstalled(model::cp932::toQString(face));
+            return ui::FaceInstalled(model::cp932::toQString(face));
         };
-        app::SetMessageResponder([](const app::MessageRecord&) { return app::Answer::Ok; });
+        ui::SetMessageResponder([](const ui::MessageRecord&) { return ui::Answer::Ok; });
     }
 
     void init() {
@@ -67,7 +67,7 @@ private slots:
         auto* back = w.findChild<QPushButton*>(QStringLiteral("Command3D1"));
         QVERIFY(back);
         QCOMPARE(back->text(), QStringLiteral("戻る"));
-        QCOMPARE(back->geometry(), app::TwRect(0, 0, 855, 495));
+        QCOMPARE(back->geometry(), ui::TwRect(0, 0, 855, 495));
         QCOMPARE(back->palette().color(QPalette::ButtonText), QColor(192, 0, 0));
         QCOMPARE(back->font().pointSizeF(), 13.5);
         // The button lies over the card.
@@ -83,12 +83,12 @@ private slots:
         QVERIFY(name && address && rent);
         // Auto-size: its text's size from its design corner.
         const QFontMetricsF m(name->textFont(), name);
-        QCOMPARE(name->pos(), QPoint(app::Tw(3600), app::Tw(420)));
+        QCOMPARE(name->pos(), QPoint(ui::Tw(3600), ui::Tw(420)));
         QCOMPARE(name->width(), qCeil(m.horizontalAdvance(QStringLiteral("サンプルマンション"))));
         QCOMPARE(name->height(), qCeil(m.height()));
         QCOMPARE(rent->text(), QStringLiteral("50,000 "));
         // Fixed size: the design rectangle.
-        QCOMPARE(address->geometry(), app::TwRect(1200, 3705, 2775, 630));
+        QCOMPARE(address->geometry(), ui::TwRect(1200, 3705, 2775, 630));
         QCOMPARE(address->text(), QStringLiteral("横浜市旭区\n上白根９－９９"));
         auto* heading = w.findChild<CardLabel*>(QStringLiteral("Label1(1)"));
         QCOMPARE(heading->text(), QStringLiteral("家\n賃"));
@@ -139,7 +139,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         const QImage shot = w.grab().toImage().scaled(w.size());
-        const QRect g = app::TwRect(1200, 3705, 2775, 630);
+        const QRect g = ui::TwRect(1200, 3705, 2775, 630);
         auto inkIn = [&](int top, int bottom) {
             int n = 0;
             for (int y = top; y < bottom; ++y)

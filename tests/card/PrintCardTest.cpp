@@ -1,7 +1,5 @@
 // PrintCard and ComposeCard in print mode, on the recording printer.
 #include "card/PrintCard.h"
-#include "app/FontService.h"
-#include "app/MessageBox.h"
 #include "card/CardComposition.h"
 #include "card/ComposeCard.h"
 #include "card/PrintRun.h"
@@ -11,6 +9,8 @@
 #include "model/Cp932Qt.h"
 #include "model/Hooks.h"
 #include "model/NumberFormat.h"
+#include "ui/FontService.h"
+#include "ui/MessageBox.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -88,11 +88,11 @@ private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
         model::GetHooks().faceInstalled = [](std::string_view face) {
-            return app::FaceInstalled(model::cp932::toQString(face));
+            return ui::FaceInstalled(model::cp932::toQString(face));
         };
-        app::SetMessageResponder([this](const app::MessageRecord& m) {
+        ui::SetMessageResponder([this](const ui::MessageRecord& m) {
             m_messages.push_back(m.text);
-            return app::Answer::Ok;
+            return ui::Answer::Ok;
         });
     }
 

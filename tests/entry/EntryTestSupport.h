@@ -3,10 +3,10 @@
 // message responder that answers from a queue and keeps every box it saw, a
 // card composer that records instead of printing, and ways to type as a user
 // does (keys, input-method commits, pastes).
-#include "app/MessageBox.h"
 #include "entry/ItemInput.h"
 #include "model/AppState.h"
 #include "model/Cp932Qt.h"
+#include "ui/MessageBox.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,17 +23,17 @@ namespace entrytest {
 using namespace mimosa;
 
 struct Messages {
-    std::vector<app::MessageRecord> seen;
-    std::deque<app::Answer> answers; // Yes/No questions take the next one
+    std::vector<ui::MessageRecord> seen;
+    std::deque<ui::Answer> answers; // Yes/No questions take the next one
 
     void install() {
-        app::SetMessageResponder([this](const app::MessageRecord& m) {
+        ui::SetMessageResponder([this](const ui::MessageRecord& m) {
             seen.push_back(m);
-            if (m.buttons == app::Buttons::Ok)
-                return app::Answer::Ok;
+            if (m.buttons == ui::Buttons::Ok)
+                return ui::Answer::Ok;
             if (answers.empty())
-                return app::Answer::No;
-            app::Answer a = answers.front();
+                return ui::Answer::No;
+            ui::Answer a = answers.front();
             answers.pop_front();
             return a;
         });

@@ -131,7 +131,7 @@ private slots:
         m_composer.install();
     }
     void cleanup() {
-        mimosa::app::SetMessageResponder({});
+        mimosa::ui::SetMessageResponder({});
         mimosa::entry::SetCardComposer({});
     }
 
@@ -180,7 +180,7 @@ private slots:
         retype(line(f.get(), "Text17"), typed);
         click(f.get(), "Command3D3");
         QCOMPARE(m_messages.texts(), QStringList{QStringLiteral("物件コードが未入力です")});
-        QCOMPARE(m_messages.seen[0].buttons, mimosa::app::Buttons::Ok);
+        QCOMPARE(m_messages.seen[0].buttons, mimosa::ui::Buttons::Ok);
         QCOMPARE(m_messages.seen[0].title, QStringLiteral("ミモザカード"));
         QVERIFY(f->isVisible());
         QVERIFY(State().PropertyList[3] == before);
@@ -437,7 +437,7 @@ private slots:
         // ﾃﾞﾌｫﾙﾄ登録 refuses it too and leaves the default alone.
         const BukkenRecord defaultBefore = State().settings.DefaultRecord;
         m_messages.seen.clear();
-        m_messages.answers = {mimosa::app::Answer::Yes};
+        m_messages.answers = {mimosa::ui::Answer::Yes};
         click(f.get(), "Command3D2");
         QCOMPARE(m_messages.texts().size(), 2);
         QCOMPARE(m_messages.texts()[1], message);
@@ -489,14 +489,14 @@ private slots:
     void recallDefaultKeepsTheCode() {
         auto f = openEdit();
         retype(line(f.get(), "Text1"), QStringLiteral("変更"));
-        m_messages.answers = {mimosa::app::Answer::No};
+        m_messages.answers = {mimosa::ui::Answer::No};
         click(f.get(), "Command3D1");
         QCOMPARE(m_messages.texts(), QStringList{QStringLiteral("デフォルトを呼び出します")});
-        QCOMPARE(m_messages.seen[0].buttons, mimosa::app::Buttons::YesNo);
-        QCOMPARE(m_messages.seen[0].defaultButton, mimosa::app::Answer::Yes);
+        QCOMPARE(m_messages.seen[0].buttons, mimosa::ui::Buttons::YesNo);
+        QCOMPARE(m_messages.seen[0].defaultButton, mimosa::ui::Answer::Yes);
         QCOMPARE(line(f.get(), "Text1")->text(), QStringLiteral("変更"));
 
-        m_messages.answers = {mimosa::app::Answer::Yes};
+        m_messages.answers = {mimosa::ui::Answer::Yes};
         click(f.get(), "Command3D1");
         QCOMPARE(line(f.get(), "Text17")->text(), QStringLiteral("A1B2  "));
         QCOMPARE(line(f.get(), "Text1")->text(), QStringLiteral("サンプルマンション"));
@@ -511,15 +511,15 @@ private slots:
         auto f = openAdd();
         const BukkenRecord before = State().settings.DefaultRecord;
         retype(line(f.get(), "Text1"), QStringLiteral("新しい物件"));
-        m_messages.answers = {mimosa::app::Answer::No};
+        m_messages.answers = {mimosa::ui::Answer::No};
         click(f.get(), "Command3D2");
         QCOMPARE(m_messages.texts(),
                  QStringList{QStringLiteral("現在の入力値をデフォルトとして登録します")});
-        QCOMPARE(m_messages.seen[0].defaultButton, mimosa::app::Answer::No);
+        QCOMPARE(m_messages.seen[0].defaultButton, mimosa::ui::Answer::No);
         QVERIFY(State().settings.DefaultRecord == before);
         // No validation ran either.
         retype(line(f.get(), "Text4"), QStringLiteral(" 1 "));
-        m_messages.answers = {mimosa::app::Answer::No};
+        m_messages.answers = {mimosa::ui::Answer::No};
         click(f.get(), "Command3D2");
         QCOMPARE(line(f.get(), "Text4")->text(), QStringLiteral(" 1 "));
     }
@@ -530,7 +530,7 @@ private slots:
             retype(line(f.get(), "Text1"), QStringLiteral("新しい物件"));
             retype(line(f.get(), "Text4"), QStringLiteral(" 61000"));
             retype(line(f.get(), "Text17"), QStringLiteral("q9"));
-            m_messages.answers = {mimosa::app::Answer::Yes};
+            m_messages.answers = {mimosa::ui::Answer::Yes};
             click(f.get(), "Command3D2");
             QCOMPARE(State().settings.DefaultRecord.BuildingName, sj("新しい物件"));
             QCOMPARE(State().settings.DefaultRecord.Rent, 61000);
@@ -608,14 +608,14 @@ private slots:
     void printAsksFirst() {
         auto f = openAdd();
         retype(line(f.get(), "Text4"), QStringLiteral(" 7 "));
-        m_messages.answers = {mimosa::app::Answer::No};
+        m_messages.answers = {mimosa::ui::Answer::No};
         click(f.get(), "Command2");
         QCOMPARE(m_messages.texts(), QStringList{QStringLiteral("印刷を開始します")});
-        QCOMPARE(m_messages.seen[0].defaultButton, mimosa::app::Answer::Yes);
+        QCOMPARE(m_messages.seen[0].defaultButton, mimosa::ui::Answer::Yes);
         QVERIFY(m_composer.calls.empty());
         QCOMPARE(line(f.get(), "Text4")->text(), QStringLiteral("7")); // normalised anyway
 
-        m_messages.answers = {mimosa::app::Answer::Yes};
+        m_messages.answers = {mimosa::ui::Answer::Yes};
         click(f.get(), "Command2");
         QCOMPARE(m_composer.calls.size(), std::size_t(1));
         QCOMPARE(m_composer.calls[0].mode, std::int16_t(0));

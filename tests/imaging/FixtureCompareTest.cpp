@@ -11,6 +11,7 @@
 // that keeps its text as text (LibreOffice's export; Inkscape turns text into
 // outlines) is allowed more.
 #include "imaging/Picture.h"
+#include "ui/FontService.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -95,7 +96,7 @@ private slots:
             QVERIFY(out.open(QIODevice::WriteOnly));
             out.write(in.readAll().mid(22));
         }
-        auto pic = Picture::Load(path.toStdString());
+        auto pic = Picture::Load(path.toStdString(), mimosa::ui::ResolveFace);
         QVERIFY(pic);
         QVERIFY(pic->isMetafile());
         QImage big = RenderBackground(pic.get(), ref.size() * 4);

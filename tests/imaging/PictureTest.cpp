@@ -1,6 +1,7 @@
 // Loading background pictures, the drawing rules of the card's drawing area,
 // the bitmap file printing writes, and the three shipped backgrounds.
 #include "imaging/Picture.h"
+#include "ui/FontService.h"
 
 #include "WmfBuilder.h"
 
@@ -207,8 +208,8 @@ private slots:
         QTemporaryDir dir;
         const std::string path = dir.filePath("temp.bmp").toStdString();
         QVERIFY(WriteBmp(QImage(10, 10, QImage::Format_RGB32), path));
-        QImage card =
-            RenderBackground(Picture::Load(Background(1).toStdString()).get(), CardPixels);
+        QImage card = RenderBackground(
+            Picture::Load(Background(1).toStdString(), mimosa::ui::ResolveFace).get(), CardPixels);
         QVERIFY(WriteBmp(card, path));
         QFile f(QString::fromStdString(path));
         QCOMPARE(f.size(), qint64(54 + ((561 * 3 + 3) & ~3) * 393));
@@ -229,7 +230,7 @@ private slots:
     void shippedBackgrounds() {
         QList<QColor> bands;
         for (int n = 1; n <= 3; ++n) {
-            auto pic = Picture::Load(Background(n).toStdString());
+            auto pic = Picture::Load(Background(n).toStdString(), mimosa::ui::ResolveFace);
             QVERIFY2(pic, qPrintable(Background(n)));
             QVERIFY(pic->isMetafile());
             QImage img = RenderBackground(pic.get(), CardPixels);

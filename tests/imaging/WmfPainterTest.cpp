@@ -2,6 +2,7 @@
 // rendered one logical unit to one pixel.
 #include "imaging/WmfPainter.h"
 #include "imaging/WmfParser.h"
+#include "ui/FontService.h"
 
 #include "WmfBuilder.h"
 #include "model/Cp932.h"
@@ -11,6 +12,7 @@
 #include <QtTest>
 
 using namespace mimosa::imaging;
+namespace ui = mimosa::ui;
 using mimosa::imaging::test::WmfBuilder;
 
 namespace {
@@ -22,7 +24,7 @@ QImage Render(const std::string& bytes, QSize size) {
         reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     if (file) {
         QPainter p(&img);
-        WmfPainter::Play(*file, p, QRectF(QPointF(0, 0), QSizeF(size)));
+        WmfPainter::Play(*file, p, QRectF(QPointF(0, 0), QSizeF(size)), ui::ResolveFace);
     }
     return img;
 }
@@ -180,7 +182,7 @@ private slots:
         QRect em = render(-60);
         QRect cell = render(60);
         QVERIFY(!em.isEmpty() && !cell.isEmpty());
-        QFont f(WmfPainter::SubstituteFace("IPAGothic", 0, 0));
+        QFont f(WmfPainter::SubstituteFace("IPAGothic", 0, 0, ui::ResolveFace));
         f.setPixelSize(100);
         QFontMetricsF fm(f);
         const double ratio = 100.0 / (fm.ascent() + fm.descent());
@@ -203,7 +205,7 @@ private slots:
         ref.fill(Qt::white);
         {
             QPainter p(&ref);
-            QFont f(WmfPainter::SubstituteFace("IPAGothic", 128, 0));
+            QFont f(WmfPainter::SubstituteFace("IPAGothic", 128, 0, ui::ResolveFace));
             f.setPointSizeF(40 * 72.0 / ref.logicalDpiY());
             f.setKerning(false);
             p.setRenderHint(QPainter::Antialiasing);
@@ -429,7 +431,7 @@ private slots:
     void faceSubstitution() {
         QFETCH(QString, face);
         QFETCH(QString, family);
-        QString got = WmfPainter::SubstituteFace(face, 128, 0);
+        QString got = WmfPainter::SubstituteFace(face, 128, 0, ui::ResolveFace);
         QVERIFY2(family.split('|').contains(got), qPrintable(got));
     }
 };

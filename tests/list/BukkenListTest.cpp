@@ -1,6 +1,5 @@
 #include "ListTestSupport.h"
 
-#include "app/Twips.h"
 #include "card/PrintDeviceFactory.h"
 #include "card/RecordingDevice.h"
 #include "card/RecordingPrinter.h"
@@ -9,6 +8,7 @@
 #include "list/ListModel.h"
 #include "list/ListWindowHost.h"
 #include "model/Cp932Qt.h"
+#include "ui/Twips.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -173,7 +173,7 @@ private slots:
     void windowIsLaidOutAsDrawn() {
         BukkenList& w = open({});
         QCOMPARE(w.windowTitle(), QStringLiteral("物件一覧"));
-        QCOMPARE(w.size(), QSize(app::Tw(4815), app::Tw(5655)));
+        QCOMPARE(w.size(), QSize(ui::Tw(4815), ui::Tw(5655)));
         const QPoint off = w.frameGeometry().center() - w.screen()->geometry().center();
         QVERIFY2(off.manhattanLength() < 40, "the window is centred on its screen");
 
@@ -184,20 +184,20 @@ private slots:
             bool enabled;
         };
         const Control buttons[] = {
-            {"Command3D7", "全選択", app::TwRect(120, 120, 1455, 495), true},
-            {"Command3D8", "全解除", app::TwRect(1680, 120, 1455, 495), true},
-            {"Command3D9", "反転", app::TwRect(3240, 120, 1455, 495), true},
-            {"Command3D5", "外部出力", app::TwRect(120, 720, 1455, 495), true},
-            {"Command3D6", "HTML作成", app::TwRect(1680, 720, 1455, 495), true},
-            {"Command3D10", "一括印刷", app::TwRect(3240, 720, 1455, 495), true},
-            {"Command3D1", "修正", app::TwRect(120, 1440, 975, 495), false},
-            {"Command3D2", "追加", app::TwRect(1200, 1440, 975, 495), true},
-            {"Command3D3", "削除", app::TwRect(2280, 1440, 975, 495), false},
-            {"Command3D4", "戻る", app::TwRect(3720, 1440, 975, 495), true},
+            {"Command3D7", "全選択", ui::TwRect(120, 120, 1455, 495), true},
+            {"Command3D8", "全解除", ui::TwRect(1680, 120, 1455, 495), true},
+            {"Command3D9", "反転", ui::TwRect(3240, 120, 1455, 495), true},
+            {"Command3D5", "外部出力", ui::TwRect(120, 720, 1455, 495), true},
+            {"Command3D6", "HTML作成", ui::TwRect(1680, 720, 1455, 495), true},
+            {"Command3D10", "一括印刷", ui::TwRect(3240, 720, 1455, 495), true},
+            {"Command3D1", "修正", ui::TwRect(120, 1440, 975, 495), false},
+            {"Command3D2", "追加", ui::TwRect(1200, 1440, 975, 495), true},
+            {"Command3D3", "削除", ui::TwRect(2280, 1440, 975, 495), false},
+            {"Command3D4", "戻る", ui::TwRect(3720, 1440, 975, 495), true},
         };
         QWidget* panel = w.findChild<QWidget*>(QStringLiteral("Picture1"));
         QVERIFY(panel);
-        QCOMPARE(panel->geometry(), app::TwRect(0, 3600, 4815, 2055));
+        QCOMPARE(panel->geometry(), ui::TwRect(0, 3600, 4815, 2055));
         QList<QWidget*> order;
         for (const Control& c : buttons) {
             QPushButton* b = button(w, c.name);
@@ -216,9 +216,9 @@ private slots:
                  QColor(0, 0, 192));
 
         const Control options[] = {
-            {"Option1(0)", "売買", app::TwRect(120, 120, 975, 270), false},
-            {"Option1(1)", "賃貸", app::TwRect(1200, 120, 975, 270), true},
-            {"Option1(2)", "駐車場", app::TwRect(2280, 120, 1215, 270), false},
+            {"Option1(0)", "売買", ui::TwRect(120, 120, 975, 270), false},
+            {"Option1(1)", "賃貸", ui::TwRect(1200, 120, 975, 270), true},
+            {"Option1(2)", "駐車場", ui::TwRect(2280, 120, 1215, 270), false},
         };
         QList<QWidget*> front;
         for (const Control& c : options) {
@@ -231,7 +231,7 @@ private slots:
             front << o;
         }
         QListView* list = listOf(w);
-        QCOMPARE(list->geometry(), app::TwRect(120, 480, 4575, 3000));
+        QCOMPARE(list->geometry(), ui::TwRect(120, 480, 4575, 3000));
         front << list;
         order = front + order;
         // The focus chain, keeping only the controls of the table.
@@ -244,7 +244,7 @@ private slots:
         auto* progress = w.findChild<QLabel*>(QStringLiteral("Panel3D1"));
         QVERIFY(progress);
         QVERIFY(progress->isHidden());
-        QCOMPARE(progress->geometry(), app::TwRect(0, 3600, 4815, 2055));
+        QCOMPARE(progress->geometry(), ui::TwRect(0, 3600, 4815, 2055));
         QCOMPARE(progress->text(), QStringLiteral("印刷中"));
         QCOMPARE(progress->font().pointSizeF(), 18.0);
         // In front of the button panel: the last of the window's child widgets.
@@ -349,16 +349,16 @@ private slots:
     void deleteAsksThenSelectsTheNextLine() {
         BukkenList& w = open(fiveProperties());
         pressRow(w, 1, 10); // B2, marked
-        m_boxes->answer(app::Answer::No);
+        m_boxes->answer(ui::Answer::No);
         click(w, "Command3D3");
         QCOMPARE(m_boxes->seen.size(), std::size_t(1));
-        const app::MessageRecord& q = m_boxes->seen.back();
+        const ui::MessageRecord& q = m_boxes->seen.back();
         QCOMPARE(q.text, QStringLiteral("「サンプルマンション 102」\r\nを削除します"));
-        QCOMPARE(q.buttons, app::Buttons::YesNo);
-        QCOMPARE(q.defaultButton, app::Answer::No);
+        QCOMPARE(q.buttons, ui::Buttons::YesNo);
+        QCOMPARE(q.defaultButton, ui::Answer::No);
         QCOMPARE(codes(w), QStringLiteral("A1,B2,C3,D4,E5"));
 
-        m_boxes->answer(app::Answer::Yes);
+        m_boxes->answer(ui::Answer::Yes);
         click(w, "Command3D3");
         QCOMPARE(codes(w), QStringLiteral("A1,C3,D4,E5"));
         QCOMPARE(w.selectedLine(), 1);
@@ -373,14 +373,14 @@ private slots:
     void deleteOfTheLastAndOfTheOnlyLine() {
         BukkenList& w = open({Rec("A1", "ハイツ", "1 "), Rec("B1", "荘", "2")});
         selectRow(w, 1);
-        m_boxes->answer(app::Answer::Yes);
+        m_boxes->answer(ui::Answer::Yes);
         click(w, "Command3D3");
         QCOMPARE(m_boxes->seen.back().text, QStringLiteral("「荘 2」\r\nを削除します"));
         QCOMPARE(codes(w), QStringLiteral("A1"));
         QCOMPARE(w.selectedLine(), 0);
         QVERIFY(button(w, "Command3D3")->isEnabled());
 
-        m_boxes->answer(app::Answer::Yes);
+        m_boxes->answer(ui::Answer::Yes);
         click(w, "Command3D3");
         QCOMPARE(m_boxes->seen.back().text, QStringLiteral("「ハイツ 1」\r\nを削除します"));
         QCOMPARE(w.lines().rowCount(), 0);
@@ -394,7 +394,7 @@ private slots:
         QTest::addColumn<int>("fromRight");
         QTest::addColumn<int>("buttonCode");
         QTest::addColumn<bool>("toggles");
-        const int column = app::Tw(640);
+        const int column = ui::Tw(640);
         QTest::newRow("left, near the edge") << 3 << int(Qt::LeftButton) << true;
         QTest::newRow("left, first pixel of the column") << column << int(Qt::LeftButton) << true;
         QTest::newRow("left, one pixel further left") << column + 1 << int(Qt::LeftButton) << false;
@@ -471,14 +471,14 @@ private slots:
         QCOMPARE(model::State().RecordCount, std::int16_t(3000));
 
         selectRow(w, 0);
-        m_boxes->answer(app::Answer::Yes);
+        m_boxes->answer(ui::Answer::Yes);
         click(w, "Command3D3");
         QCOMPARE(w.lines().rowCount(), 2999);
         click(w, "Command3D2");
         QCOMPARE(m_formOpened, 1);
         QCOMPARE(m_boxes->seen.back().text,
                  QStringLiteral("物件登録数が上限の 3000 に達しています"));
-        QCOMPARE(m_boxes->seen.back().buttons, app::Buttons::Ok);
+        QCOMPARE(m_boxes->seen.back().buttons, ui::Buttons::Ok);
         QCOMPARE(model::State().RecordCount, std::int16_t(3000));
         QCOMPARE(w.lines().rowCount(), 2999);
     }
@@ -515,7 +515,7 @@ private slots:
             formStores(w, Rec("A0", "新築", "9"));
             click(w, "Command3D2");
             selectRow(w, 2); // B2, slot 3
-            m_boxes->answer(app::Answer::Yes);
+            m_boxes->answer(ui::Answer::Yes);
             click(w, "Command3D3");
             pressRow(w, 3, 10);
             QCOMPARE(model::State().RecordCount, std::int16_t(6));
@@ -557,7 +557,7 @@ private slots:
             runShown([&](BukkenList& w) {
                 first = &w;
                 selectRow(w, 0);
-                m_boxes->answer(app::Answer::Yes);
+                m_boxes->answer(ui::Answer::Yes);
                 click(w, "Command3D3");
                 w.close();
             });
@@ -599,12 +599,12 @@ private slots:
             jobs.emplace_back().code = info.code;
             return std::make_unique<card::RecordingDevice>(jobs.back(), card::RecordingOptions{});
         });
-        m_boxes->answer(app::Answer::Yes);
+        m_boxes->answer(ui::Answer::Yes);
         click(w, "Command3D10"); // 一括印刷
         card::SetPrintDeviceFactory({});
 
         QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("一括印刷を開始します")});
-        QCOMPARE(m_boxes->seen[0].defaultButton, app::Answer::Yes);
+        QCOMPARE(m_boxes->seen[0].defaultButton, ui::Answer::Yes);
         QCOMPARE(jobs.size(), std::size_t(3));
         const char* expectedCodes[] = {"A1    ", "C3    ", "E5    "};
         const char* expectedNames[] = {"ハイツ青葉", "コーポ緑", "メゾン桜"};
@@ -633,7 +633,7 @@ private slots:
         BukkenList& w = open(fiveProperties());
         pressRow(w, 1, 10);
         card::RecordingPrinter printer;
-        m_boxes->answer(app::Answer::No);
+        m_boxes->answer(ui::Answer::No);
         click(w, "Command3D10");
         QCOMPARE(printer.jobs().size(), std::size_t(0));
         QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("一括印刷を開始します")});
@@ -648,7 +648,7 @@ private slots:
         card::RecordingOptions refusing;
         refusing.failEnd = true;
         card::RecordingPrinter printer(refusing);
-        m_boxes->answer(app::Answer::Yes);
+        m_boxes->answer(ui::Answer::Yes);
         click(w, "Command3D10");
         QCOMPARE(printer.jobs().size(), std::size_t(5));
         // The question, then one report for the five refused jobs.
@@ -667,7 +667,7 @@ private slots:
         QTemporaryDir out;
         model::State().settings.ExportPath = model::WithTrailingSlash(out.path().toStdString());
         pressRow(w, 3, 10); // D4, slot 4
-        m_boxes->answer(app::Answer::Yes);
+        m_boxes->answer(ui::Answer::Yes);
         click(w, "Command3D5");
         const QStringList files = QDir(out.path()).entryList(QDir::Files);
         QCOMPARE(files.size(), 1);
@@ -683,7 +683,7 @@ private slots:
         BukkenList& w = open(fiveProperties());
         click(w, "Command3D10"); // 一括印刷
         QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("印刷対象が未設定です")});
-        QCOMPARE(m_boxes->seen[0].buttons, app::Buttons::Ok);
+        QCOMPARE(m_boxes->seen[0].buttons, ui::Buttons::Ok);
         QCOMPARE(m_boxes->unexpected, 0);
     }
 };

@@ -1,11 +1,11 @@
 // The "外部出力" and "HTML作成" runs against a fake list window.
-#include "app/MessageBox.h"
 #include "list/ExportFile.h"
 #include "list/MarkedRun.h"
 #include "model/AppState.h"
 #include "model/Cp932.h"
 #include "model/Cp932Qt.h"
 #include "model/PropertyFile.h"
+#include "ui/MessageBox.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,8 +60,8 @@ class ExportRunsTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    QList<app::MessageRecord> m_boxes;
-    QList<app::Answer> m_answers; // answers to Yes/No boxes, in turn; Yes when none left
+    QList<ui::MessageRecord> m_boxes;
+    QList<ui::Answer> m_answers; // answers to Yes/No boxes, in turn; Yes when none left
     FakeHost m_host;
 
     QString folder() const { return m_dir->path() + "/"; }
@@ -94,15 +94,15 @@ private slots:
         m_host.marked = {1, 3, 4}; // A001, B002, D004
         m_boxes.clear();
         m_answers.clear();
-        app::SetMessageResponder([this](const app::MessageRecord& box) {
+        ui::SetMessageResponder([this](const ui::MessageRecord& box) {
             m_boxes << box;
-            if (box.buttons == app::Buttons::Ok)
-                return app::Answer::Ok;
-            return m_answers.isEmpty() ? app::Answer::Yes : m_answers.takeFirst();
+            if (box.buttons == ui::Buttons::Ok)
+                return ui::Answer::Ok;
+            return m_answers.isEmpty() ? ui::Answer::Yes : m_answers.takeFirst();
         });
     }
     void cleanup() {
-        app::SetMessageResponder({});
+        ui::SetMessageResponder({});
         m_dir.reset();
     }
 
@@ -111,20 +111,20 @@ private slots:
         list::ExportMarkedFile(m_host);
         QCOMPARE(m_boxes.size(), 1);
         QCOMPARE(m_boxes[0].text, QStringLiteral("出力対象が未設定です"));
-        QCOMPARE(m_boxes[0].buttons, app::Buttons::Ok);
+        QCOMPARE(m_boxes[0].buttons, ui::Buttons::Ok);
         QCOMPARE(m_host.begins, 0);
         QVERIFY(entries(folder()).isEmpty());
     }
 
     void exportAsksWithTheFullPathAndNoWritesNothing() {
-        m_answers << app::Answer::No;
+        m_answers << ui::Answer::No;
         list::ExportMarkedFile(m_host);
         const QString name =
             folder() + QString::fromStdString(list::DateStamp(list::Today())) + ".d00";
         QCOMPARE(m_boxes.size(), 1);
         QCOMPARE(m_boxes[0].text, name + "\r\r\nというファイル名で外部出力します");
-        QCOMPARE(m_boxes[0].buttons, app::Buttons::YesNo);
-        QCOMPARE(m_boxes[0].defaultButton, app::Answer::Yes);
+        QCOMPARE(m_boxes[0].buttons, ui::Buttons::YesNo);
+        QCOMPARE(m_boxes[0].defaultButton, ui::Answer::Yes);
         QCOMPARE(m_host.begins, 0);
         QVERIFY(entries(folder()).isEmpty());
     }
@@ -181,17 +181,17 @@ private slots:
         list::WriteHtmlPages(m_host);
         QCOMPARE(m_boxes.size(), 1);
         QCOMPARE(m_boxes[0].text, QStringLiteral("メールアドレスが未設定です"));
-        QCOMPARE(m_boxes[0].buttons, app::Buttons::Ok);
+        QCOMPARE(m_boxes[0].buttons, ui::Buttons::Ok);
         QCOMPARE(m_host.begins, 0);
         QVERIFY(entries(folder()).isEmpty());
     }
 
     void htmlAsksAndNoWritesNothing() {
-        m_answers << app::Answer::No;
+        m_answers << ui::Answer::No;
         list::WriteHtmlPages(m_host);
         QCOMPARE(m_boxes.size(), 1);
         QCOMPARE(m_boxes[0].text, folder() + QStringLiteral("\r\nにＨＴＭＬ文を作成します"));
-        QCOMPARE(m_boxes[0].defaultButton, app::Answer::Yes);
+        QCOMPARE(m_boxes[0].defaultButton, ui::Answer::Yes);
         QCOMPARE(m_host.begins, 0);
         QVERIFY(entries(folder()).isEmpty());
     }

@@ -135,7 +135,7 @@ private slots:
             });
             clickButton(main, "Command1"); // 項目入力＆印刷
         });
-        boxes.answer(app::Answer::Yes);
+        boxes.answer(ui::Answer::Yes);
         app::RunApplication(appDir);
 
         QCOMPARE(boxes.unexpected, 0);

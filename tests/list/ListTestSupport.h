@@ -1,11 +1,11 @@
 #pragma once
 // Shared pieces of the list window tests: a scratch application folder with a
 // data file, records, and a message-box responder that answers from a script.
-#include "app/MessageBox.h"
 #include "model/AppState.h"
 #include "model/BukkenRecord.h"
 #include "model/Cp932.h"
 #include "model/PropertyFile.h"
+#include "ui/MessageBox.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -56,21 +56,21 @@ private:
 class Boxes {
 public:
     Boxes() {
-        app::SetMessageResponder([this](const app::MessageRecord& m) {
+        ui::SetMessageResponder([this](const ui::MessageRecord& m) {
             seen.push_back(m);
-            if (m.buttons == app::Buttons::Ok)
-                return app::Answer::Ok;
+            if (m.buttons == ui::Buttons::Ok)
+                return ui::Answer::Ok;
             if (m_answers.empty()) {
                 ++unexpected;
-                return app::Answer::No;
+                return ui::Answer::No;
             }
-            const app::Answer a = m_answers.front();
+            const ui::Answer a = m_answers.front();
             m_answers.pop_front();
             return a;
         });
     }
-    ~Boxes() { app::SetMessageResponder({}); }
-    void answer(app::Answer a) { m_answers.push_back(a); }
+    ~Boxes() { ui::SetMessageResponder({}); }
+    void answer(ui::Answer a) { m_answers.push_back(a); }
     QStringList texts() const {
         QStringList t;
         for (const auto& m : seen)
@@ -78,11 +78,11 @@ public:
         return t;
     }
 
-    std::vector<app::MessageRecord> seen;
+    std::vector<ui::MessageRecord> seen;
     int unexpected = 0;
 
 private:
-    std::deque<app::Answer> m_answers;
+    std::deque<ui::Answer> m_answers;
 };
 
 } // namespace listtest

@@ -1,5 +1,3 @@
-#include "app/FontService.h"
-#include "app/MessageBox.h"
 #include "app/Startup.h"
 #include "entry/EntryLineEdit.h"
 #include "model/AppState.h"
@@ -8,6 +6,8 @@
 #include "settings/PreviewPanel.h"
 #include "settings/Setting.h"
 #include "settings/SettingsDialogHost.h"
+#include "ui/FontService.h"
+#include "ui/MessageBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -103,9 +103,9 @@ private:
 
 void SettingDialogTest::init() {
     m_messages.clear();
-    app::SetMessageResponder([this](const app::MessageRecord& m) {
+    ui::SetMessageResponder([this](const ui::MessageRecord& m) {
         m_messages << m.text;
-        return app::Answer::Ok;
+        return ui::Answer::Ok;
     });
     m_appDir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_appDir->isValid());
@@ -137,7 +137,7 @@ void SettingDialogTest::init() {
 
 void SettingDialogTest::cleanup() {
     m_dialog.reset();
-    app::SetMessageResponder({});
+    ui::SetMessageResponder({});
     m_appDir.reset();
 }
 
@@ -486,7 +486,7 @@ void SettingDialogTest::previewsFollowFocusAndChoices() {
     pick(control<QComboBox>("Combo1_2"), 1); // IPAゴシック
     QVERIFY(!image->isVisible());
     QCOMPARE(panel->captionColor(), QColor(Qt::black));
-    QCOMPARE(panel->font().family(), app::MakeFont(QStringLiteral("IPAゴシック"), 10).family());
+    QCOMPARE(panel->font().family(), ui::MakeFont(QStringLiteral("IPAゴシック"), 10).family());
     QVERIFY(panel->font().italic());
     QCOMPARE(panel->font().pointSizeF(), 31.5);
     QTest::mouseClick(control<QCheckBox>("Check3D1_2"), Qt::LeftButton);
@@ -506,7 +506,7 @@ void SettingDialogTest::previewsFollowFocusAndChoices() {
     // Back to a font: focus alone is enough.
     control<QCheckBox>("Check3D1_4")->setFocus(Qt::TabFocusReason);
     QVERIFY(!image->isVisible());
-    QCOMPARE(panel->font().family(), app::MakeFont(QStringLiteral("IPA明朝"), 10).family());
+    QCOMPARE(panel->font().family(), ui::MakeFont(QStringLiteral("IPA明朝"), 10).family());
     QCOMPARE(panel->captionColor(), QColor(Qt::black));
 }
 
@@ -529,7 +529,7 @@ void SettingDialogTest::loadWithoutBackgroundsPreviewsLastFont() {
     auto* panel = dialog.findChild<settings::PreviewPanel*>(QStringLiteral("Panel3D1"));
     auto* image = dialog.findChild<QLabel*>(QStringLiteral("Image1"));
     QVERIFY(image->isHidden());
-    QCOMPARE(panel->font().family(), app::MakeFont(QStringLiteral("IPA明朝"), 10).family());
+    QCOMPARE(panel->font().family(), ui::MakeFont(QStringLiteral("IPA明朝"), 10).family());
     QVERIFY(panel->font().italic());
     QCOMPARE(dialog.findChild<QComboBox*>(QStringLiteral("Combo2_0"))->currentIndex(), -1);
 
@@ -606,7 +606,7 @@ void SettingDialogTest::enterInABoxDoesNotClose() {
 }
 
 void SettingDialogTest::installedJapaneseFacesAreOffered() {
-    if (!app::FaceInstalled(QStringLiteral("IPAゴシック")))
+    if (!ui::FaceInstalled(QStringLiteral("IPAゴシック")))
         QSKIP("IPA fonts are not installed");
     m_dialog = std::make_unique<Setting>(nullptr);
     auto* box = control<QComboBox>("Combo1_0");

@@ -1,4 +1,4 @@
-#include "app/MessageBox.h"
+#include "ui/MessageBox.h"
 
 #include "model/AppState.h"
 
@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QSpacerItem>
 
-namespace mimosa::app {
+namespace mimosa::ui {
 
 namespace {
 MessageResponder& responder() {
@@ -72,4 +72,4 @@ Answer ShowMessage(const QString& text, Buttons buttons, Answer defaultButton, I
     return box.clickedButton() == yes ? Answer::Yes : Answer::No;
 }
 
-} // namespace mimosa::app
+} // namespace mimosa::ui

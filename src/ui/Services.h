@@ -8,7 +8,7 @@
 
 class QWidget;
 
-namespace mimosa::app {
+namespace mimosa::ui {
 
 // Centres the window on its screen without changing its size.
 void CenterWindow(QWidget* window);
@@ -49,4 +49,4 @@ QString AboutText();
 // The address shown in the main window and the about box.
 QString ProductAddress();
 
-} // namespace mimosa::app
+} // namespace mimosa::ui

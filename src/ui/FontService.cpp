@@ -1,4 +1,4 @@
-#include "app/FontService.h"
+#include "ui/FontService.h"
 
 #include <QFontDatabase>
 #include <QHash>
@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace mimosa::app {
+namespace mimosa::ui {
 
 namespace {
 
@@ -171,4 +171,4 @@ QFont MakeFont(const QString& face, double pointSize, bool bold, bool italic) {
     return font;
 }
 
-} // namespace mimosa::app
+} // namespace mimosa::ui

@@ -8,7 +8,7 @@
 
 class QWidget;
 
-namespace mimosa::app {
+namespace mimosa::ui {
 
 enum class Buttons { Ok, YesNo };
 enum class Answer { Ok, Yes, No };
@@ -36,4 +36,4 @@ inline bool AskYesNo(const QString& text, Answer defaultButton) {
 using MessageResponder = std::function<Answer(const MessageRecord&)>;
 void SetMessageResponder(MessageResponder responder);
 
-} // namespace mimosa::app
+} // namespace mimosa::ui

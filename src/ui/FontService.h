@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace mimosa::app {
+namespace mimosa::ui {
 
 // Every installed family, by its Japanese name where it has one, sorted as
 // the system sorts family names.
@@ -25,4 +25,4 @@ inline bool FaceInstalled(const QString& face) {
 // installed.
 QFont MakeFont(const QString& face, double pointSize, bool bold = false, bool italic = false);
 
-} // namespace mimosa::app
+} // namespace mimosa::ui

@@ -4,7 +4,7 @@
 
 class QTextBrowser;
 
-namespace mimosa::app {
+namespace mimosa::ui {
 
 class HelpWindow : public QDialog {
     Q_OBJECT
@@ -24,4 +24,4 @@ private:
     QTextBrowser* m_browser = nullptr;
 };
 
-} // namespace mimosa::app
+} // namespace mimosa::ui

@@ -4,7 +4,7 @@
 #include <QRect>
 #include <QtGlobal>
 
-namespace mimosa::app {
+namespace mimosa::ui {
 
 inline constexpr double TwipsPerPixel = 15.0;
 
@@ -16,4 +16,4 @@ inline QRect TwRect(int left, int top, int width, int height) {
     return QRect(Tw(left), Tw(top), Tw(width), Tw(height));
 }
 
-} // namespace mimosa::app
+} // namespace mimosa::ui

@@ -1,8 +1,8 @@
-#include "app/Services.h"
+#include "ui/Services.h"
 
-#include "app/HelpWindow.h"
-#include "app/MessageBox.h"
 #include "model/AppState.h"
+#include "ui/HelpWindow.h"
+#include "ui/MessageBox.h"
 
 #include <QApplication>
 #include <QAudioDevice>
@@ -14,7 +14,7 @@
 #include <QUrl>
 #include <QWidget>
 
-namespace mimosa::app {
+namespace mimosa::ui {
 
 void CenterWindow(QWidget* window) {
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
@@ -124,4 +124,4 @@ void ShowAbout() {
                 QStringLiteral("Information"));
 }
 
-} // namespace mimosa::app
+} // namespace mimosa::ui

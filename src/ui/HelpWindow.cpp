@@ -1,7 +1,7 @@
-#include "app/HelpWindow.h"
+#include "ui/HelpWindow.h"
 
-#include "app/Services.h"
 #include "model/AppState.h"
+#include "ui/Services.h"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -10,7 +10,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-namespace mimosa::app {
+namespace mimosa::ui {
 
 namespace {
 QPointer<HelpWindow>& current() {
@@ -67,4 +67,4 @@ void HelpWindow::Open(QWidget* parent) {
     window.exec();
 }
 
-} // namespace mimosa::app
+} // namespace mimosa::ui
