@@ -12,7 +12,7 @@ packages=(
   xvfb xauth imagemagick sox
   qt6-translations-l10n
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
-  libcups2-dev
+  libcups2-dev libcsv-dev
   chromium python3
 )
 

@@ -120,12 +120,13 @@ ItemInput::ItemInput(QWidget* parent) : QDialog(parent) {
 
     // Load.
     ui::CenterWindow(this);
-    m_kind->addItems(
-        {QStringLiteral("アパート"), QStringLiteral("マンション"), QStringLiteral("貸家")});
-    m_feeKind->addItems(
-        {QStringLiteral("なし"), QStringLiteral("共益費"), QStringLiteral("管理費")});
-    m_parkingKind->addItems(
-        {QStringLiteral("なし"), QStringLiteral("敷地内"), QStringLiteral("近隣")});
+    auto fill = [](QComboBox* box, const std::array<const char*, 3>& items) {
+        for (const char* item : items)
+            box->addItem(QString::fromUtf8(item));
+    };
+    fill(m_kind, model::KindItems);
+    fill(m_feeKind, model::FeeKindItems);
+    fill(m_parkingKind, model::ParkingKindItems);
 
     auto& state = model::State();
     const QString title = QStringLiteral("項目入力＆印刷");

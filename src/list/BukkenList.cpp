@@ -3,6 +3,8 @@
 #include "entry/ItemInputHost.h"
 #include "list/ListBox.h"
 #include "list/ListModel.h"
+#include "list/ListSearch.h"
+#include "list/SearchDialog.h"
 #include "model/AppState.h"
 #include "model/Cp932Qt.h"
 #include "model/PropertyFile.h"
@@ -15,8 +17,11 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace mimosa::list {
 
@@ -61,6 +66,7 @@ QString displayLines(QString text) {
 
 BukkenList::BukkenList(QWidget* parent) : QDialog(parent), m_entryForm(entry::OpenItemInput) {
     buildWindow();
+    layout()->activate(); // the size with the menu bar, before centring
     ui::CenterWindow(this);
     ui::InstallHelpKey(this);
     loadProperties();
@@ -71,8 +77,17 @@ BukkenList::~BukkenList() = default;
 void BukkenList::buildWindow() {
     setObjectName(QStringLiteral("BukkenList"));
     setWindowTitle(QStringLiteral("物件一覧"));
-    // The client area ends with the button panel.
-    setFixedSize(Tw(4815), Tw(5655));
+    // The menu bar stands above the controls, which keep their places in an
+    // area that ends with the button panel; the window grows by the menu.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setMenuBar(buildMenuBar());
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ListArea"));
+    client->setFixedSize(Tw(4815), Tw(5655));
+    layout->addWidget(client);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, LightGrey);
     pal.setColor(QPalette::Button, LightGrey);
@@ -97,7 +112,7 @@ void BukkenList::buildWindow() {
     };
     QList<QWidget*> tabOrder;
     for (int i = 0; i < 3; ++i) {
-        auto* option = new QRadioButton(QString::fromUtf8(options[i].caption), this);
+        auto* option = new QRadioButton(QString::fromUtf8(options[i].caption), client);
         option->setObjectName(QStringLiteral("Option1(%1)").arg(i));
         option->setGeometry(options[i].rect);
         option->setFont(ui::MakeFont(face, 9));
@@ -107,14 +122,14 @@ void BukkenList::buildWindow() {
     }
 
     m_model = new ListModel(this);
-    m_list = new ListBox(this);
+    m_list = new ListBox(client);
     m_list->setObjectName(QStringLiteral("List1"));
     m_list->setGeometry(TwRect(120, 480, 4575, 3000));
     m_list->setFont(font);
     m_list->setModel(m_model);
     tabOrder << m_list;
 
-    m_buttonPanel = new QWidget(this);
+    m_buttonPanel = new QWidget(client);
     m_buttonPanel->setObjectName(QStringLiteral("Picture1"));
     m_buttonPanel->setGeometry(TwRect(0, 3600, 4815, 2055));
     m_buttonPanel->setAutoFillBackground(true);
@@ -175,7 +190,7 @@ void BukkenList::buildWindow() {
     for (int i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
-    m_progress = new QLabel(QStringLiteral("印刷中"), this);
+    m_progress = new QLabel(QStringLiteral("印刷中"), client);
     m_progress->setObjectName(QStringLiteral("Panel3D1"));
     m_progress->setGeometry(TwRect(0, 3600, 4815, 2055));
     m_progress->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -193,11 +208,42 @@ void BukkenList::buildWindow() {
     m_progress->raise();
 
     connect(m_list, &QAbstractItemView::doubleClicked, this, [this] { editSelected(); });
+    connect(m_list, &ListBox::openPressed, this, [this] { editSelected(); });
+    connect(m_list, &ListBox::markPressed, this, [this] {
+        if (const int row = selectedLine(); row >= 0)
+            m_model->toggleMark(row);
+    });
     connect(m_list, &ListBox::mousePressed, this, &BukkenList::onListPressed);
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (selectedLine() >= 0)
             setEditEnabled(true);
     });
+}
+
+QMenuBar* BukkenList::buildMenuBar() {
+    auto* bar = new QMenuBar(this);
+    bar->setObjectName(QStringLiteral("MenuBar"));
+    auto item = [this](QMenu* menu, const QString& text, const char* name, QKeySequence key,
+                       void (BukkenList::*action)()) {
+        QAction* a = menu->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        if (!key.isEmpty())
+            a->setShortcut(key);
+        connect(a, &QAction::triggered, this, action);
+        // Shortcuts of the menu work wherever the focus is in the window.
+        addAction(a);
+    };
+    QMenu* file = bar->addMenu(QStringLiteral("ファイル(&F)"));
+    file->setObjectName(QStringLiteral("FileMenu"));
+    item(file, QStringLiteral("CSV取込(&I)…"), "CsvImport", {}, &BukkenList::importCsv);
+    item(file, QStringLiteral("CSV書出(&E)…"), "CsvExport", {}, &BukkenList::exportCsv);
+    QMenu* search = bar->addMenu(QStringLiteral("検索(&S)"));
+    search->setObjectName(QStringLiteral("SearchMenu"));
+    item(search, QStringLiteral("検索(&F)…"), "Find", QKeySequence(Qt::CTRL | Qt::Key_F),
+         &BukkenList::openSearch);
+    item(search, QStringLiteral("次を検索(&N)"), "FindNext", QKeySequence(Qt::Key_F3),
+         &BukkenList::findAgain);
+    return bar;
 }
 
 void BukkenList::loadProperties() {
@@ -309,6 +355,53 @@ void BukkenList::deleteSelected() {
     } else {
         selectLine(n);
     }
+}
+
+void BukkenList::openSearch() {
+    SearchDialog dialog(m_searchText, this);
+    if (dialog.exec() != QDialog::Accepted || dialog.text().isEmpty())
+        return;
+    m_searchText = dialog.text();
+    findNext(m_searchText);
+}
+
+void BukkenList::findAgain() {
+    if (m_searchText.isEmpty())
+        openSearch();
+    else
+        findNext(m_searchText);
+}
+
+bool BukkenList::findNext(const QString& text) {
+    const int at = FindLine(m_model->lines(), model::State().PropertyList, selectedLine(), text);
+    if (at < 0) {
+        ui::ShowMessage(QStringLiteral("見つかりません"));
+        return false;
+    }
+    selectLine(at);
+    return true;
+}
+
+void BukkenList::showStored(const std::vector<int>& added, const std::vector<int>& replaced) {
+    int last = -1;
+    for (int slot : replaced) {
+        for (int i = 0; i < m_model->rowCount(); ++i) {
+            if (m_model->lines().slot(i) == slot) {
+                m_model->unmarkLine(i);
+                m_model->remove(i);
+                break;
+            }
+        }
+    }
+    const model::AppState& st = model::State();
+    for (const std::vector<int>* stored : {&replaced, &added}) {
+        for (int slot : *stored) {
+            last = m_model->addRecord(st.PropertyList[static_cast<std::size_t>(slot)], slot);
+            m_model->markLine(last);
+        }
+    }
+    if (last >= 0)
+        selectLine(last);
 }
 
 void BukkenList::onListPressed(Qt::MouseButton button, Qt::MouseButtons buttons, QPoint pos,

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QLabel;
+class QMenuBar;
 class QPushButton;
 class QRadioButton;
 class QWidget;
@@ -42,6 +43,18 @@ public:
     void editSelected();
     void deleteSelected();
 
+    // 検索: the dialog, then the next line holding its text; F3 repeats the
+    // last search (or opens the dialog when there was none).
+    void openSearch();
+    void findAgain();
+    // Selects and shows the next line after the selected one (wrapping) that
+    // holds text; "見つかりません" when none does.
+    bool findNext(const QString& text);
+
+    // CSV書出 and CSV取込 (CsvRuns.cpp).
+    void exportCsv();
+    void importCsv();
+
     // MarkedRunHost
     int markedCount() const override;
     std::vector<int> markedSlotsInListOrder() const override;
@@ -54,6 +67,10 @@ protected:
 
 private:
     void buildWindow();
+    QMenuBar* buildMenuBar();
+    // Lines for properties just stored in these slots: a replaced one leaves
+    // its old line; each is marked, as an added or edited property is.
+    void showStored(const std::vector<int>& added, const std::vector<int>& replaced);
     void loadProperties();
     void selectLine(int i);
     void setEditEnabled(bool on);
@@ -66,6 +83,7 @@ private:
     QLabel* m_progress = nullptr;
     QPushButton* m_editButton = nullptr;
     QPushButton* m_deleteButton = nullptr;
+    QString m_searchText;
     bool m_unloaded = false;
     bool m_busy = false;
 };

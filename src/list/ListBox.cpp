@@ -1,5 +1,6 @@
 #include "list/ListBox.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace mimosa::list {
@@ -20,6 +21,26 @@ void ListBox::mousePressEvent(QMouseEvent* event) {
     else
         event->accept();
     emit mousePressed(event->button(), event->buttons(), viewport()->mapTo(this, at), onLine);
+}
+
+void ListBox::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        switch (event->key()) {
+        case Qt::Key_Space:
+            emit markPressed();
+            event->accept();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            emit openPressed();
+            event->accept();
+            return;
+        default:
+            break;
+        }
+    }
+    // Everything else as in any list: arrows, and typing a code jumps to it.
+    QListView::keyPressEvent(event);
 }
 
 QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex& index,

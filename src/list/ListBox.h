@@ -15,9 +15,13 @@ signals:
     // pos is in the list's own coordinates (frame included, as its width is);
     // onLine tells whether the press hit a line.
     void mousePressed(Qt::MouseButton button, Qt::MouseButtons buttons, QPoint pos, bool onLine);
+    // Space (the mark of the selected line) and Enter (open the line).
+    void markPressed();
+    void openPressed();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
 };

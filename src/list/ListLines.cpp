@@ -184,4 +184,12 @@ std::vector<int> ListLines::markedSlots() const {
     return marked;
 }
 
+std::vector<int> ListLines::allSlots() const {
+    std::vector<int> all;
+    all.reserve(m_order.size());
+    for (int i = 0; i < size(); ++i)
+        all.push_back(line(i).slot);
+    return all;
+}
+
 } // namespace mimosa::list

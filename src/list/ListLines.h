@@ -64,6 +64,8 @@ public:
 
     // Slots of the marked lines, first line first.
     std::vector<int> markedSlots() const;
+    // Slots of every line, first line first.
+    std::vector<int> allSlots() const;
 
 private:
     const Line& line(int i) const {

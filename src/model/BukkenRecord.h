@@ -1,6 +1,7 @@
 #pragma once
 // One rental property. Field order is the order of every file that stores it.
 // Texts are CP932 bytes, exactly as stored.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,6 +15,11 @@ std::string FitCode(std::string_view code);
 
 // True when the code holds only spaces (a deleted slot).
 bool IsBlankCode(std::string_view code);
+
+// The items of the three list fields, index 0, 1, 2 (UTF-8).
+inline constexpr std::array<const char*, 3> KindItems = {"アパート", "マンション", "貸家"};
+inline constexpr std::array<const char*, 3> FeeKindItems = {"なし", "共益費", "管理費"};
+inline constexpr std::array<const char*, 3> ParkingKindItems = {"なし", "敷地内", "近隣"};
 
 struct BukkenRecord {
     std::int16_t Reserved = 0;

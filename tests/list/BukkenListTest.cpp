@@ -14,6 +14,7 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QListView>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -173,7 +174,13 @@ private slots:
     void windowIsLaidOutAsDrawn() {
         BukkenList& w = open({});
         QCOMPARE(w.windowTitle(), QStringLiteral("物件一覧"));
-        QCOMPARE(w.size(), QSize(ui::Tw(4815), ui::Tw(5655)));
+        // The controls' area is as drawn; the menu bar stands above it.
+        auto* menu = w.findChild<QMenuBar*>(QStringLiteral("MenuBar"));
+        QVERIFY(menu);
+        QWidget* area = w.findChild<QWidget*>(QStringLiteral("ListArea"));
+        QVERIFY(area);
+        QCOMPARE(area->geometry(), QRect(0, menu->height(), ui::Tw(4815), ui::Tw(5655)));
+        QCOMPARE(w.size(), QSize(ui::Tw(4815), ui::Tw(5655) + menu->height()));
         const QPoint off = w.frameGeometry().center() - w.screen()->geometry().center();
         QVERIFY2(off.manhattanLength() < 40, "the window is centred on its screen");
 
@@ -247,9 +254,9 @@ private slots:
         QCOMPARE(progress->geometry(), ui::TwRect(0, 3600, 4815, 2055));
         QCOMPARE(progress->text(), QStringLiteral("印刷中"));
         QCOMPARE(progress->font().pointSizeF(), 18.0);
-        // In front of the button panel: the last of the window's child widgets.
+        // In front of the button panel: the last of the area's child widgets.
         QWidget* top = nullptr;
-        for (QObject* child : w.children())
+        for (QObject* child : area->children())
             if (child->isWidgetType())
                 top = static_cast<QWidget*>(child);
         QCOMPARE(top, static_cast<QWidget*>(progress));
