@@ -361,8 +361,7 @@ void BukkenList::openSearch() {
     SearchDialog dialog(m_searchText, this);
     if (dialog.exec() != QDialog::Accepted || dialog.text().isEmpty())
         return;
-    m_searchText = dialog.text();
-    findNext(m_searchText);
+    findNext(dialog.text());
 }
 
 void BukkenList::findAgain() {
@@ -373,6 +372,7 @@ void BukkenList::findAgain() {
 }
 
 bool BukkenList::findNext(const QString& text) {
+    m_searchText = text;
     const int at = FindLine(m_model->lines(), model::State().PropertyList, selectedLine(), text);
     if (at < 0) {
         ui::ShowMessage(QStringLiteral("見つかりません"));

@@ -48,7 +48,7 @@ public:
     void openSearch();
     void findAgain();
     // Selects and shows the next line after the selected one (wrapping) that
-    // holds text; "見つかりません" when none does.
+    // holds text; "見つかりません" when none does. F3 repeats it.
     bool findNext(const QString& text);
 
     // CSV書出 and CSV取込 (CsvRuns.cpp).
