@@ -8,14 +8,15 @@
 #include "model/Cp932.h"
 #include "model/PropertyFile.h"
 
-#include "common/TempDir.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-using namespace mimosa;
+namespace mimosa::test {
+
 using list::CsvEncoding;
 
 namespace {
@@ -25,7 +26,7 @@ std::string sj(std::string_view utf8) {
 }
 
 std::string fixture(const char* name) {
-    return testsupport::ReadFile(std::string(MIMOSA_FIXTURES) + "/list/fixtures/" + name);
+    return ReadFile(std::string(MIMOSA_FIXTURES) + "/list/fixtures/" + name);
 }
 
 const std::string Header =
@@ -452,3 +453,5 @@ TEST_P(CsvRoundTrip, ListToCsvToEmptyListGivesTheSameDataFile) {
 
 INSTANTIATE_TEST_SUITE_P(Csv, CsvRoundTrip,
                          ::testing::Values(CsvEncoding::Cp932, CsvEncoding::Utf8));
+
+} // namespace mimosa::test

@@ -3,13 +3,17 @@
 // search dialogs through their own buttons.
 #include "ListTestSupport.h"
 
-#include "common/ReadOnlyFolder.h"
 #include "list/BukkenList.h"
 #include "list/CsvImportDialog.h"
 #include "list/CsvRuns.h"
 #include "list/ListModel.h"
 #include "list/SearchDialog.h"
+#include "model/AppState.h"
 #include "model/Cp932Qt.h"
+#include "support/MessageAnswerer.h"
+#include "support/ReadOnlyFolder.h"
+#include "support/ScratchApp.h"
+#include "support/WhenShown.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,9 +32,9 @@
 #include <functional>
 #include <memory>
 
-using namespace mimosa;
+namespace mimosa::test {
+
 using list::BukkenList;
-using listtest::Rec;
 
 namespace {
 
@@ -61,19 +65,6 @@ QByteArray readAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Runs body on the next modal dialog of type T once it is shown.
-template <class T> void onNextDialog(std::function<void(T&)> body) {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [poll, body] {
-        if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget()); d && d->isVisible()) {
-            body(*d);
-            return;
-        }
-        QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
-}
-
 // Selects a line with the keyboard and flips its mark with Space.
 void markRow(BukkenList& w, int row) {
     auto* list = w.findChild<QListView*>(QStringLiteral("List1"));
@@ -93,8 +84,8 @@ class CsvWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<listtest::ScratchApp> m_app;
-    std::unique_ptr<listtest::Boxes> m_boxes;
+    std::unique_ptr<ScratchApp> m_app;
+    std::unique_ptr<MessageAnswerer> m_boxes;
     std::unique_ptr<BukkenList> m_window;
     QTemporaryDir m_files;
     std::vector<list::CsvFileUse> m_asked;
@@ -129,8 +120,8 @@ private:
 
 private slots:
     void init() {
-        m_app = std::make_unique<listtest::ScratchApp>();
-        m_boxes = std::make_unique<listtest::Boxes>();
+        m_app = std::make_unique<ScratchApp>();
+        m_boxes = std::make_unique<MessageAnswerer>(ui::Answer::No);
         m_asked.clear();
     }
     void cleanup() {
@@ -218,7 +209,8 @@ private slots:
         QListView* list = w.findChild<QListView*>(QStringLiteral("List1"));
         list->setFocus();
         bool shown = false;
-        onNextDialog<list::SearchDialog>([&](list::SearchDialog& d) {
+        const auto watch = WhenShown(QStringLiteral("SearchDialog"), [&](QWidget* window) {
+            auto& d = *qobject_cast<list::SearchDialog*>(window);
             shown = true;
             QCOMPARE(d.windowTitle(), QStringLiteral("検索"));
             auto* text = d.findChild<QLineEdit*>(QStringLiteral("SearchText"));
@@ -232,7 +224,8 @@ private slots:
         // F3 repeats without the dialog, and the dialog starts from the text.
         QTest::keyClick(list, Qt::Key_F3);
         QCOMPARE(w.selectedLine(), 1);
-        onNextDialog<list::SearchDialog>([&](list::SearchDialog& d) {
+        const auto again = WhenShown(QStringLiteral("SearchDialog"), [&](QWidget* window) {
+            auto& d = *qobject_cast<list::SearchDialog*>(window);
             QCOMPARE(d.text(), QStringLiteral("ｂ２"));
             d.reject();
         });
@@ -273,20 +266,20 @@ private slots:
         w.exportCsv();
         QCOMPARE(readAll(path).toStdString(), list::CsvContent(all, {0}, list::CsvEncoding::Utf8));
         QVERIFY(readAll(path).startsWith("\xEF\xBB\xBF"));
-        QCOMPARE(m_boxes->unexpected, 0);
+        QCOMPARE(m_boxes->unscripted, 0);
     }
 
     void exportFailureSaysWhy() {
         BukkenList& w = open(three());
         pressIn<QPushButton>(w, "Command3D7"); // 全選択
         QVERIFY(QDir(m_files.path()).mkdir(QStringLiteral("locked")));
-        testsupport::ReadOnlyFolder folder(scratch("locked").toStdString());
+        ReadOnlyFolder folder(scratch("locked").toStdString());
         if (!folder.active())
             QSKIP("this file system cannot refuse new files here");
         const QString path = scratch("locked/x.csv");
         chooseFile(path);
         w.exportCsv();
-        QCOMPARE(m_boxes->seen.size(), std::size_t(1));
+        QCOMPARE(m_boxes->seen.size(), qsizetype(1));
         QVERIFY(m_boxes->seen[0].text.startsWith(QStringLiteral("CSV書出に失敗しました\r\n") +
                                                  path + QStringLiteral("\r\n")));
         QCOMPARE(m_boxes->seen[0].icon, ui::Icon::Exclamation);
@@ -299,7 +292,8 @@ private slots:
         const std::vector<model::BukkenRecord> listBefore = model::State().PropertyList;
         chooseFile(fixture("excel-sjis.csv"));
         bool shown = false;
-        onNextDialog<list::CsvImportDialog>([&](list::CsvImportDialog& d) {
+        const auto watch = WhenShown(QStringLiteral("CsvImportDialog"), [&](QWidget* window) {
+            auto& d = *qobject_cast<list::CsvImportDialog*>(window);
             shown = true;
             QCOMPARE(d.windowTitle(), QStringLiteral("CSV取込"));
             QCOMPARE(d.findChild<QLabel*>(QStringLiteral("NewCount"))->text(),
@@ -317,7 +311,7 @@ private slots:
         QCOMPARE(codes(w), QStringLiteral("B02,Z9"));
         QCOMPARE(model::State().RecordCount, std::int16_t(2));
         QCOMPARE(m_app->readDataFile(), before);
-        QCOMPARE(m_boxes->seen.size(), std::size_t(0));
+        QCOMPARE(m_boxes->seen.size(), qsizetype(0));
     }
 
     void importOkAddsReplacesAndMarks_data() {
@@ -330,7 +324,8 @@ private slots:
         // The list holds B02 already.
         BukkenList& w = open({Rec("Z9", "荘", "1"), Rec("B02", "旧ハイツ", "9")});
         chooseFile(fixture("excel-utf8.csv"));
-        onNextDialog<list::CsvImportDialog>([&](list::CsvImportDialog& d) {
+        const auto watch = WhenShown(QStringLiteral("CsvImportDialog"), [&](QWidget* window) {
+            auto& d = *qobject_cast<list::CsvImportDialog*>(window);
             pressIn<QRadioButton>(d, replace ? "ReplaceExisting" : "SkipExisting");
             pressIn<QPushButton>(d, "OkButton");
         });
@@ -367,7 +362,8 @@ private slots:
                 }
                 return list::CsvFileChoice{csv};
             });
-        onNextDialog<list::CsvImportDialog>([&](list::CsvImportDialog& d) {
+        const auto watch = WhenShown(QStringLiteral("CsvImportDialog"), [&](QWidget* window) {
+            auto& d = *qobject_cast<list::CsvImportDialog*>(window);
             const QStringList shown = d.findChild<QPlainTextEdit*>(QStringLiteral("RefusedList"))
                                           ->toPlainText()
                                           .split(QLatin1Char('\n'));
@@ -419,5 +415,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(CsvWindowTest)
+} // namespace mimosa::test
+
+QTEST_MAIN(mimosa::test::CsvWindowTest)
 #include "CsvWindowTest.moc"
