@@ -21,8 +21,9 @@ constexpr std::array<std::string_view, CsvFieldCount> ColumnNames = {
     "駐車場料金(円)", "路線",       "最寄駅",     "徒歩(分)", "バス停",         "バス(分)",
     "所在地",         "付帯設備",   "備考"};
 
-// The list texts of field f (Kind, FeeKind, ParkingKind) in CP932, or null.
-const std::array<std::string, 3>* listItems(std::size_t f) {
+} // namespace
+
+const std::array<std::string, 3>* CsvListItems(std::size_t f) {
     auto convert = [](const std::array<const char*, 3>& utf8) {
         return std::array<std::string, 3>{cp932::fromUtf8(utf8[0]), cp932::fromUtf8(utf8[1]),
                                           cp932::fromUtf8(utf8[2])};
@@ -42,6 +43,8 @@ const std::array<std::string, 3>* listItems(std::size_t f) {
     }
 }
 
+namespace {
+
 void appendRecord(std::string& out, const model::BukkenRecord& r) {
     std::size_t f = 0;
     model::ForEachRecordField(r, [&](const auto& field, bool isCode) {
@@ -57,7 +60,7 @@ void appendRecord(std::string& out, const model::BukkenRecord& r) {
         } else if constexpr (std::is_same_v<Field, float>) {
             out += model::FormatFloat(field);
         } else {
-            const auto* items = listItems(f);
+            const auto* items = CsvListItems(f);
             if (items && field >= 0 && field < 3)
                 out += (*items)[static_cast<std::size_t>(field)];
             else
@@ -325,13 +328,6 @@ std::optional<std::string> CsvCellText(std::string_view cell, CsvEncoding encodi
             return std::nullopt;
         }
     } else {
-        bool valid = true;
-        cp932::toUtf8(cell, &valid);
-        if (!valid) {
-            if (problem)
-                *problem = "Shift_JIS として読めない文字があります";
-            return std::nullopt;
-        }
         text = std::string(cell);
     }
     return text;

@@ -84,8 +84,13 @@ struct CsvHeader {
 // Maps a header row (cells in the file's encoding).
 CsvHeader MapCsvHeader(const std::vector<std::string>& cells, CsvEncoding encoding);
 
-// One cell as CP932 text. On failure *problem (UTF-8) says why: a character
-// with no CP932 form, or bytes that are not CP932.
+// The list texts of 種類, 他費用 or 駐車場 (CsvKind, CsvFeeKind,
+// CsvParkingKind) in CP932; null for any other field.
+const std::array<std::string, 3>* CsvListItems(std::size_t field);
+
+// One cell as CP932 text: a CP932 cell as it is (the entry rules refuse bytes
+// that are not CP932), a UTF-8 one converted. On failure *problem (UTF-8) says
+// why: a character with no CP932 form, or bytes that are not UTF-8.
 std::optional<std::string> CsvCellText(std::string_view cell, CsvEncoding encoding,
                                        std::string* problem);
 

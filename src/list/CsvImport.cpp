@@ -39,19 +39,6 @@ constexpr std::array<int, CsvFieldCount> FormField = {
     static_cast<int>(EntryField::Remarks),
 };
 
-const std::array<const char*, 3>* listItems(std::size_t f) {
-    switch (f) {
-    case CsvKind:
-        return &model::KindItems;
-    case CsvFeeKind:
-        return &model::FeeKindItems;
-    case CsvParkingKind:
-        return &model::ParkingKindItems;
-    default:
-        return nullptr;
-    }
-}
-
 std::string_view trimBlanks(std::string_view s) {
     const auto first = s.find_first_not_of(' ');
     if (first == std::string_view::npos)
@@ -68,26 +55,27 @@ bool readInt16(std::string_view text, std::int16_t& value) {
     return !text.empty() && ec == std::errc() && end == text.data() + text.size();
 }
 
-// A list cell: one of its texts (UTF-8 compared) or an index.
+// A list cell: one of its texts or an index.
 bool readListChoice(std::string_view cp932Text, std::size_t f, entry::ListChoice& choice) {
-    const std::string utf8 = cp932::toUtf8(trimBlanks(cp932Text));
-    const auto& items = *listItems(f);
+    const std::string_view text = trimBlanks(cp932Text);
+    const auto& items = *CsvListItems(f);
     for (int i = 0; i < 3; ++i) {
-        if (utf8 == items[static_cast<std::size_t>(i)]) {
+        if (text == items[static_cast<std::size_t>(i)]) {
             choice = {i, static_cast<std::int16_t>(i)};
             return true;
         }
     }
     std::int16_t v = 0;
-    if (!readInt16(utf8, v))
+    if (!readInt16(text, v))
         return false;
     choice = {v >= 0 && v < 3 ? v : -1, v};
     return true;
 }
 
 std::string listHint(std::size_t f) {
-    const auto& items = *listItems(f);
-    return std::string("（") + items[0] + "・" + items[1] + "・" + items[2] + " か 0〜2）";
+    const auto& items = *CsvListItems(f);
+    return "（" + cp932::toUtf8(items[0]) + "・" + cp932::toUtf8(items[1]) + "・" +
+           cp932::toUtf8(items[2]) + " か 0〜2）";
 }
 
 // The cells of one row that the file gives, as CP932 texts.
@@ -116,7 +104,7 @@ std::string readCells(const CsvRow& row, const CsvHeader& header, CsvEncoding en
         if (f == CsvReserved) {
             if (!readInt16(*text, given.reserved))
                 return name + "が数値ではありません";
-        } else if (listItems(f)) {
+        } else if (CsvListItems(f)) {
             if (!readListChoice(*text, f, given.choice[f]))
                 return name + "の「" + cp932::toUtf8(*text) + "」は一覧にありません" + listHint(f);
         } else {
@@ -128,13 +116,12 @@ std::string readCells(const CsvRow& row, const CsvHeader& header, CsvEncoding en
 
 // The given cells over the form's boxes of a base record, through the form's
 // rules in their strict mode.
-entry::EntryResult check(const Given& given, const model::BukkenRecord& base) {
-    entry::EntryBoxes boxes = entry::BoxesFromRecord(base);
+entry::EntryResult check(const Given& given, entry::EntryBoxes boxes) {
     for (std::size_t f = 0; f < CsvFieldCount; ++f) {
         if (!given.present[f] || FormField[f] < 0)
             continue;
         const auto field = static_cast<EntryField>(FormField[f]);
-        if (listItems(f))
+        if (CsvListItems(f))
             boxes.list(field) = given.choice[f];
         else
             boxes.text(field) = given.text[f];
@@ -190,6 +177,7 @@ CsvImport ReadCsvImport(std::string_view bytes, const std::vector<model::BukkenR
         if (!model::IsBlankCode(list[static_cast<std::size_t>(i)].Code))
             slotOfCode[list[static_cast<std::size_t>(i)].Code] = i;
     std::unordered_map<std::string, int> lineOfCode; // codes taken from this file
+    const entry::EntryBoxes defaultBoxes = entry::BoxesFromRecord(defaults);
 
     out.rows.reserve(table.rows.size());
     for (std::size_t r = 1; r < table.rows.size(); ++r) {
@@ -203,7 +191,7 @@ CsvImport ReadCsvImport(std::string_view bytes, const std::vector<model::BukkenR
             refuse(std::move(problem));
             continue;
         }
-        entry::EntryResult result = check(given, defaults);
+        entry::EntryResult result = check(given, defaultBoxes);
         if (!result.ok()) {
             refuse(result.problem->message);
             continue;
@@ -212,7 +200,7 @@ CsvImport ReadCsvImport(std::string_view bytes, const std::vector<model::BukkenR
         const int slot = known == slotOfCode.end() ? -1 : known->second;
         // A known property keeps what the file does not give.
         if (slot >= 0 && !allPresent(given)) {
-            result = check(given, list[static_cast<std::size_t>(slot)]);
+            result = check(given, entry::BoxesFromRecord(list[static_cast<std::size_t>(slot)]));
             if (!result.ok()) {
                 refuse(result.problem->message);
                 continue;

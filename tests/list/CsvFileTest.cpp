@@ -211,8 +211,15 @@ TEST(CsvCellText, ReportsWhatHasNoCp932Form) {
     EXPECT_FALSE(list::CsvCellText("\xE3\x81", CsvEncoding::Utf8, &why));
     EXPECT_EQ(why, "UTF-8 として読めない文字があります");
     EXPECT_EQ(list::CsvCellText("\x87\x9a", CsvEncoding::Cp932, &why), "\x87\x9a");
-    EXPECT_FALSE(list::CsvCellText("ab\x81", CsvEncoding::Cp932, &why));
-    EXPECT_EQ(why, "Shift_JIS として読めない文字があります");
+}
+
+TEST(CsvImport, BytesThatAreNotCp932RefuseTheirRow) {
+    const list::CsvImport got =
+        import(sj("物件コード,物件名,種類\r\nA1,ab") + "\x81" + sj(",0\r\nA2,x,\xFF\r\n"));
+    ASSERT_EQ(got.refused.size(), 2u);
+    EXPECT_EQ(got.refused[0].reason, "物件名に使えない文字があります");
+    EXPECT_EQ(got.refused[1].line, 3);
+    EXPECT_EQ(got.refused[1].reason.rfind("種類の「", 0), 0u);
 }
 
 // Files as spreadsheets save them: another column order, a column of their
