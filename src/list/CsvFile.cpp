@@ -5,6 +5,7 @@
 
 #include <csv.h>
 
+#include <cstdio>
 #include <type_traits>
 
 namespace mimosa::list {
@@ -170,6 +171,20 @@ std::string firstUnconvertible(std::string_view utf8) {
     return {};
 }
 
+// Names the character also by its code point: the font may have no glyph.
+std::string unconvertibleMessage(std::string_view utf8Char) {
+    char32_t cp = 0;
+    if (!utf8Char.empty()) {
+        const auto b = static_cast<unsigned char>(utf8Char[0]);
+        cp = utf8Char.size() == 1 ? b : b & (0xFF >> (utf8Char.size() + 1));
+        for (std::size_t i = 1; i < utf8Char.size(); ++i)
+            cp = (cp << 6) | (static_cast<unsigned char>(utf8Char[i]) & 0x3F);
+    }
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
+    return "「" + std::string(utf8Char) + "」(" + code + ") は Shift_JIS にない文字です";
+}
+
 // Rows as libcsv reports them, each with the physical line it starts on.
 struct ParseState {
     CsvTable table;
@@ -323,7 +338,7 @@ std::optional<std::string> CsvCellText(std::string_view cell, CsvEncoding encodi
             bool nonAscii = false;
             if (problem)
                 *problem = isValidUtf8(cell, nonAscii)
-                               ? "「" + firstUnconvertible(cell) + "」は Shift_JIS にない文字です"
+                               ? unconvertibleMessage(firstUnconvertible(cell))
                                : std::string("UTF-8 として読めない文字があります");
             return std::nullopt;
         }

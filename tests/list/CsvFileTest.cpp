@@ -207,7 +207,7 @@ TEST(CsvCellText, ReportsWhatHasNoCp932Form) {
     std::string why;
     EXPECT_EQ(list::CsvCellText("①ｶ", CsvEncoding::Utf8, &why), sj("①ｶ"));
     EXPECT_FALSE(list::CsvCellText("吉野家の𠮷", CsvEncoding::Utf8, &why));
-    EXPECT_EQ(why, "「𠮷」は Shift_JIS にない文字です");
+    EXPECT_EQ(why, "「𠮷」(U+20BB7) は Shift_JIS にない文字です");
     EXPECT_FALSE(list::CsvCellText("\xE3\x81", CsvEncoding::Utf8, &why));
     EXPECT_EQ(why, "UTF-8 として読めない文字があります");
     EXPECT_EQ(list::CsvCellText("\x87\x9a", CsvEncoding::Cp932, &why), "\x87\x9a");
@@ -294,7 +294,7 @@ TEST(CsvImport, EachBadRowIsReportedWithItsLineAndReason) {
         {5, "家賃が長すぎます（7バイトまで）"},
         {6, "物件名が長すぎます（30バイトまで）"},
         {7, "物件コード A1 は 2 行目と重なっています"},
-        {8, "物件名: 「𠮷」は Shift_JIS にない文字です"},
+        {8, "物件名: 「𠮷」(U+20BB7) は Shift_JIS にない文字です"},
         {9, "予備が数値ではありません"},
         {10, "物件コードに使えない文字があります"},
         {12, "物件名に使えない文字があります"},
