@@ -2,6 +2,7 @@
 #include "card/PrintCard.h"
 #include "card/CardComposition.h"
 #include "card/ComposeCard.h"
+#include "card/PrintDeviceFactory.h"
 #include "card/PrintRun.h"
 #include "imaging/ImgKit.h"
 #include "model/AppState.h"
@@ -417,6 +418,28 @@ private slots:
         QVERIFY(m_boxes->texts()[0].startsWith(q("印刷に失敗しました")));
         QCOMPARE(printer.pagesPrinted(), 0);
         QCOMPARE(printer.jobs()[0].count(Kind::Text), 0);
+        QCOMPARE(imaging::ImgKitHeldImages(), 0);
+    }
+
+    // The background image is released whichever way the print ends.
+    void everyWayOutReleasesTheBackground_data() {
+        QTest::addColumn<QString>("way");
+        for (const char* way : {"printed", "too large", "job refused", "no printer"})
+            QTest::newRow(way) << QString::fromLatin1(way);
+    }
+    void everyWayOutReleasesTheBackground() {
+        QFETCH(QString, way);
+        RecordingOptions options;
+        options.failStart = way == QLatin1String("job refused");
+        RecordingPrinter printer(options);
+        if (way == QLatin1String("too large"))
+            model::State().settings.PrintScale = 99.9f;
+        if (way == QLatin1String("no printer"))
+            card::SetPrintDeviceFactory([](const card::PrintJobInfo&) { return nullptr; });
+        card::ComposeCard(0, model::SampleRecord());
+        card::SetPrintDeviceFactory({});
+        QCOMPARE(printer.pagesPrinted(), way == QLatin1String("printed") ? 1 : 0);
+        QCOMPARE(m_boxes->texts().size(), way == QLatin1String("printed") ? 0 : 1);
         QCOMPARE(imaging::ImgKitHeldImages(), 0);
     }
 
