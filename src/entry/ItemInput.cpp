@@ -1,6 +1,5 @@
 #include "entry/ItemInput.h"
 
-#include "card/ComposeCard.h"
 #include "entry/EntryLineEdit.h"
 #include "entry/EntryTextEdit.h"
 #include "entry/FieldValues.h"
@@ -36,10 +35,11 @@ CardComposer& composerSlot() {
     return composer;
 }
 
-std::int16_t compose(std::int16_t mode, const BukkenRecord& record) {
+void compose(card::CardMode mode, const BukkenRecord& record) {
     if (const CardComposer& c = composerSlot())
-        return c(mode, record);
-    return card::ComposeCard(mode, record);
+        c(mode, record);
+    else
+        card::ComposeCard(mode, record);
 }
 
 const QColor FormGrey(192, 192, 192);
@@ -496,7 +496,7 @@ void ItemInput::preview() {
         return;
     BukkenRecord record;
     ReadRecord(record);
-    compose(1, record);
+    compose(card::CardMode::Preview, record);
 }
 
 void ItemInput::print() {
@@ -506,7 +506,7 @@ void ItemInput::print() {
         return;
     BukkenRecord record;
     ReadRecord(record);
-    compose(0, record);
+    compose(card::CardMode::Print, record);
 }
 
 void ItemInput::save() {

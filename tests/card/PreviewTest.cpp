@@ -160,7 +160,7 @@ private slots:
                      QStringLiteral("50,000 "));
             w->findChild<QPushButton*>(QStringLiteral("Command3D1"))->click();
         });
-        QCOMPARE(card::ComposeCard(1, model::SampleRecord()), std::int16_t(0));
+        card::ComposeCard(card::CardMode::Preview, model::SampleRecord());
         QVERIFY(seen);
         QVERIFY(!QApplication::activeModalWidget());
     }

@@ -623,7 +623,7 @@ private slots:
         m_messages->answer(ui::Answer::Yes);
         click(f.get(), "Command2");
         QCOMPARE(m_composer.calls.size(), std::size_t(1));
-        QCOMPARE(m_composer.calls[0].mode, std::int16_t(0));
+        QCOMPARE(m_composer.calls[0].mode, card::CardMode::Print);
         QCOMPARE(m_composer.calls[0].record.Rent, 7);
         QCOMPARE(m_composer.calls[0].record.Code, std::string("      ")); // empty code is fine
         QVERIFY(f->isVisible());
@@ -635,7 +635,7 @@ private slots:
         const auto listBefore = State().PropertyList;
         retype(line(f.get(), "Text1"), QStringLiteral("  見本  "));
         const BukkenRecord r = previewed(f.get());
-        QCOMPARE(m_composer.calls.back().mode, std::int16_t(1));
+        QCOMPARE(m_composer.calls.back().mode, card::CardMode::Preview);
         QCOMPARE(r.BuildingName, sj("見本"));
         QCOMPARE(r.Reserved, std::int16_t(0)); // a fresh record, not the slot
         QVERIFY(State().PropertyList == listBefore);
