@@ -1,5 +1,6 @@
 #include "list/CsvImportDialog.h"
 
+#include "list/BukkenListIds.h"
 #include "list/CsvRuns.h"
 #include "model/AppState.h"
 #include "ui/MessageBox.h"
@@ -40,7 +41,7 @@ QLabel* value(const QString& text, QWidget* parent) {
 CsvImportDialog::CsvImportDialog(const CsvImport& import, const QString& fileName, int freeSlots,
                                  QWidget* parent)
     : QDialog(parent), m_import(import), m_fileName(fileName) {
-    setObjectName(QStringLiteral("CsvImportDialog"));
+    setObjectName(QString::fromLatin1(ids::ImportDialog));
     setWindowTitle(QStringLiteral("CSV取込"));
 
     auto* facts = new QFormLayout;
@@ -60,10 +61,10 @@ CsvImportDialog::CsvImportDialog(const CsvImport& import, const QString& fileNam
     else if (import.newCount > 0)
         fresh += QStringLiteral("（あと %1 件入ります）").arg(freeSlots);
     auto* freshLabel = value(fresh, this);
-    freshLabel->setObjectName(QStringLiteral("NewCount"));
+    freshLabel->setObjectName(QString::fromLatin1(ids::NewCount));
     facts->addRow(QStringLiteral("新しい物件:"), freshLabel);
     auto* existing = value(QStringLiteral("%1 件").arg(import.existingCount), this);
-    existing->setObjectName(QStringLiteral("ExistingCount"));
+    existing->setObjectName(QString::fromLatin1(ids::ExistingCount));
     facts->addRow(QStringLiteral("一覧にある物件:"), existing);
     if (!import.ignored.empty())
         facts->addRow(QStringLiteral("使わない列:"), value(joined(import.ignored), this));
@@ -76,9 +77,9 @@ CsvImportDialog::CsvImportDialog(const CsvImport& import, const QString& fileNam
 
     auto* choice = new QGroupBox(QStringLiteral("一覧にある物件（同じ物件コード）"), this);
     m_replace = new QRadioButton(QStringLiteral("置き換える(&R)"), choice);
-    m_replace->setObjectName(QStringLiteral("ReplaceExisting"));
+    m_replace->setObjectName(QString::fromLatin1(ids::ReplaceExisting));
     auto* skip = new QRadioButton(QStringLiteral("飛ばす(&K)"), choice);
-    skip->setObjectName(QStringLiteral("SkipExisting"));
+    skip->setObjectName(QString::fromLatin1(ids::SkipExisting));
     skip->setChecked(true);
     auto* choiceRow = new QHBoxLayout(choice);
     choiceRow->addWidget(m_replace);
@@ -88,9 +89,8 @@ CsvImportDialog::CsvImportDialog(const CsvImport& import, const QString& fileNam
 
     auto* problems =
         new QGroupBox(QStringLiteral("取り込めない行: %1 行").arg(import.refused.size()), this);
-    problems->setObjectName(QStringLiteral("Refused"));
     auto* list = new QPlainTextEdit(problems);
-    list->setObjectName(QStringLiteral("RefusedList"));
+    list->setObjectName(QString::fromLatin1(ids::RefusedList));
     list->setReadOnly(true);
     list->setLineWrapMode(QPlainTextEdit::NoWrap);
     QStringList lines;
@@ -102,7 +102,7 @@ CsvImportDialog::CsvImportDialog(const CsvImport& import, const QString& fileNam
                      .arg(import.refused.size() - ShownProblems);
     list->setPlainText(lines.join(QLatin1Char('\n')));
     auto* save = new QPushButton(QStringLiteral("報告を保存(&S)…"), problems);
-    save->setObjectName(QStringLiteral("SaveReport"));
+    save->setObjectName(QString::fromLatin1(ids::SaveReport));
     save->setAutoDefault(false);
     connect(save, &QPushButton::clicked, this, &CsvImportDialog::saveReport);
     auto* problemsLayout = new QVBoxLayout(problems);
@@ -113,11 +113,11 @@ CsvImportDialog::CsvImportDialog(const CsvImport& import, const QString& fileNam
     auto* note = value(QStringLiteral("ＯＫを押すまで一覧は変わりません。"), this);
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("ＯＫ"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("OkButton"));
+    ok->setObjectName(QString::fromLatin1(ids::OkButton));
     ok->setDefault(true);
     QPushButton* cancel =
         buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
+    cancel->setObjectName(QString::fromLatin1(ids::CancelButton));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

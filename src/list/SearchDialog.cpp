@@ -1,5 +1,6 @@
 #include "list/SearchDialog.h"
 
+#include "list/BukkenListIds.h"
 #include "ui/Services.h"
 
 #include <QDialogButtonBox>
@@ -12,10 +13,10 @@
 namespace mimosa::list {
 
 SearchDialog::SearchDialog(const QString& text, QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("SearchDialog"));
+    setObjectName(QString::fromLatin1(ids::SearchDialog));
     setWindowTitle(QStringLiteral("検索"));
     m_text = new QLineEdit(text, this);
-    m_text->setObjectName(QStringLiteral("SearchText"));
+    m_text->setObjectName(QString::fromLatin1(ids::SearchText));
     m_text->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('0')) * 32);
     m_text->selectAll();
     auto* label = new QLabel(QStringLiteral("検索する文字(&N):"), this);
@@ -26,11 +27,11 @@ SearchDialog::SearchDialog(const QString& text, QWidget* parent) : QDialog(paren
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* find =
         buttons->addButton(QStringLiteral("検索(&F)"), QDialogButtonBox::AcceptRole);
-    find->setObjectName(QStringLiteral("SearchButton"));
+    find->setObjectName(QString::fromLatin1(ids::SearchButton));
     find->setDefault(true);
     QPushButton* cancel =
         buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
+    cancel->setObjectName(QString::fromLatin1(ids::CancelButton));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto enable = [find, this] { find->setEnabled(!m_text->text().isEmpty()); };

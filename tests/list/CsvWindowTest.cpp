@@ -4,6 +4,7 @@
 #include "ListTestSupport.h"
 
 #include "list/BukkenList.h"
+#include "list/BukkenListIds.h"
 #include "list/CsvImportDialog.h"
 #include "list/CsvRuns.h"
 #include "list/ListModel.h"
@@ -67,7 +68,7 @@ QByteArray readAll(const QString& path) {
 
 // Selects a line with the keyboard and flips its mark with Space.
 void markRow(BukkenList& w, int row) {
-    auto* list = w.findChild<QListView*>(QStringLiteral("List1"));
+    auto* list = w.findChild<QListView*>(QString::fromLatin1(list::ids::List));
     list->setCurrentIndex(w.lines().index(row));
     QTest::keyClick(list, Qt::Key_Space);
 }
@@ -133,7 +134,7 @@ private slots:
 
     void menuBarWithKeyboardAccess() {
         BukkenList& w = open(three());
-        auto* bar = w.findChild<QMenuBar*>(QStringLiteral("MenuBar"));
+        auto* bar = w.findChild<QMenuBar*>(QString::fromLatin1(list::ids::MenuBar));
         QVERIFY(bar);
         QStringList titles;
         for (QAction* a : bar->actions())
@@ -144,10 +145,10 @@ private slots:
             const char* text;
             QKeySequence key;
         } items[] = {
-            {"CsvImport", "CSV取込(&I)…", {}},
-            {"CsvExport", "CSV書出(&E)…", {}},
-            {"Find", "検索(&F)…", QKeySequence(Qt::CTRL | Qt::Key_F)},
-            {"FindNext", "次を検索(&N)", QKeySequence(Qt::Key_F3)},
+            {list::ids::CsvImport, "CSV取込(&I)…", {}},
+            {list::ids::CsvExport, "CSV書出(&E)…", {}},
+            {list::ids::Find, "検索(&F)…", QKeySequence(Qt::CTRL | Qt::Key_F)},
+            {list::ids::FindNext, "次を検索(&N)", QKeySequence(Qt::Key_F3)},
         };
         for (const Item& item : items) {
             auto* a = w.findChild<QAction*>(QString::fromLatin1(item.name));
@@ -164,7 +165,7 @@ private slots:
             ++opened;
             model::State().CurrentIndex = -1;
         });
-        QListView* list = w.findChild<QListView*>(QStringLiteral("List1"));
+        QListView* list = w.findChild<QListView*>(QString::fromLatin1(list::ids::List));
         list->setFocus();
         QTest::keyClicks(list, QStringLiteral("c"));
         QCOMPARE(w.selectedLine(), 2);
@@ -188,7 +189,7 @@ private slots:
         model::State().PropertyList[2].Remarks = model::cp932::fromUtf8("駅まで\r\nａ０１分");
         QVERIFY(w.findNext(QStringLiteral("Ａ０１")));
         QCOMPARE(w.selectedLine(), 0);
-        QListView* list = w.findChild<QListView*>(QStringLiteral("List1"));
+        QListView* list = w.findChild<QListView*>(QString::fromLatin1(list::ids::List));
         // F3 goes on from the selected line and wraps to the start.
         for (int want : {1, 2, 0}) {
             m_boxes->seen.clear();
@@ -206,29 +207,31 @@ private slots:
 
     void ctrlFOpensTheSearchDialog() {
         BukkenList& w = open(three());
-        QListView* list = w.findChild<QListView*>(QStringLiteral("List1"));
+        QListView* list = w.findChild<QListView*>(QString::fromLatin1(list::ids::List));
         list->setFocus();
         bool shown = false;
-        const auto watch = WhenShown(QStringLiteral("SearchDialog"), [&](QWidget* window) {
-            auto& d = *qobject_cast<list::SearchDialog*>(window);
-            shown = true;
-            QCOMPARE(d.windowTitle(), QStringLiteral("検索"));
-            auto* text = d.findChild<QLineEdit*>(QStringLiteral("SearchText"));
-            QVERIFY(text);
-            text->setText(QStringLiteral("ｂ２"));
-            QTest::keyClick(text, Qt::Key_Return);
-        });
+        const auto watch =
+            WhenShown(QString::fromLatin1(list::ids::SearchDialog), [&](QWidget* window) {
+                auto& d = *qobject_cast<list::SearchDialog*>(window);
+                shown = true;
+                QCOMPARE(d.windowTitle(), QStringLiteral("検索"));
+                auto* text = d.findChild<QLineEdit*>(QString::fromLatin1(list::ids::SearchText));
+                QVERIFY(text);
+                text->setText(QStringLiteral("ｂ２"));
+                QTest::keyClick(text, Qt::Key_Return);
+            });
         QTest::keyClick(list, Qt::Key_F, Qt::ControlModifier);
         QVERIFY(shown);
         QCOMPARE(w.selectedLine(), 1);
         // F3 repeats without the dialog, and the dialog starts from the text.
         QTest::keyClick(list, Qt::Key_F3);
         QCOMPARE(w.selectedLine(), 1);
-        const auto again = WhenShown(QStringLiteral("SearchDialog"), [&](QWidget* window) {
-            auto& d = *qobject_cast<list::SearchDialog*>(window);
-            QCOMPARE(d.text(), QStringLiteral("ｂ２"));
-            d.reject();
-        });
+        const auto again =
+            WhenShown(QString::fromLatin1(list::ids::SearchDialog), [&](QWidget* window) {
+                auto& d = *qobject_cast<list::SearchDialog*>(window);
+                QCOMPARE(d.text(), QStringLiteral("ｂ２"));
+                d.reject();
+            });
         QTest::keyClick(list, Qt::Key_F, Qt::ControlModifier);
     }
 
@@ -271,7 +274,7 @@ private slots:
 
     void exportFailureSaysWhy() {
         BukkenList& w = open(three());
-        pressIn<QPushButton>(w, "Command3D7"); // 全選択
+        pressIn<QPushButton>(w, list::ids::MarkAll); // 全選択
         QVERIFY(QDir(m_files.path()).mkdir(QStringLiteral("locked")));
         ReadOnlyFolder folder(scratch("locked").toStdString());
         if (!folder.active())
@@ -292,18 +295,21 @@ private slots:
         const std::vector<model::BukkenRecord> listBefore = model::State().PropertyList;
         chooseFile(fixture("excel-sjis.csv"));
         bool shown = false;
-        const auto watch = WhenShown(QStringLiteral("CsvImportDialog"), [&](QWidget* window) {
-            auto& d = *qobject_cast<list::CsvImportDialog*>(window);
-            shown = true;
-            QCOMPARE(d.windowTitle(), QStringLiteral("CSV取込"));
-            QCOMPARE(d.findChild<QLabel*>(QStringLiteral("NewCount"))->text(),
-                     QStringLiteral("2 件（あと 2998 件入ります）"));
-            QCOMPARE(d.findChild<QLabel*>(QStringLiteral("ExistingCount"))->text(),
-                     QStringLiteral("1 件"));
-            QCOMPARE(d.findChild<QPlainTextEdit*>(QStringLiteral("RefusedList"))->toPlainText(),
-                     QStringLiteral("8 行目: 家賃が数値ではありません"));
-            pressIn<QPushButton>(d, "CancelButton");
-        });
+        const auto watch =
+            WhenShown(QString::fromLatin1(list::ids::ImportDialog), [&](QWidget* window) {
+                auto& d = *qobject_cast<list::CsvImportDialog*>(window);
+                shown = true;
+                QCOMPARE(d.windowTitle(), QStringLiteral("CSV取込"));
+                QCOMPARE(d.findChild<QLabel*>(QString::fromLatin1(list::ids::NewCount))->text(),
+                         QStringLiteral("2 件（あと 2998 件入ります）"));
+                QCOMPARE(
+                    d.findChild<QLabel*>(QString::fromLatin1(list::ids::ExistingCount))->text(),
+                    QStringLiteral("1 件"));
+                QCOMPARE(d.findChild<QPlainTextEdit*>(QString::fromLatin1(list::ids::RefusedList))
+                             ->toPlainText(),
+                         QStringLiteral("8 行目: 家賃が数値ではありません"));
+                pressIn<QPushButton>(d, list::ids::CancelButton);
+            });
         w.importCsv();
         QVERIFY(shown);
         QCOMPARE(m_asked, std::vector<list::CsvFileUse>{list::CsvFileUse::ImportCsv});
@@ -324,11 +330,13 @@ private slots:
         // The list holds B02 already.
         BukkenList& w = open({Rec("Z9", "荘", "1"), Rec("B02", "旧ハイツ", "9")});
         chooseFile(fixture("excel-utf8.csv"));
-        const auto watch = WhenShown(QStringLiteral("CsvImportDialog"), [&](QWidget* window) {
-            auto& d = *qobject_cast<list::CsvImportDialog*>(window);
-            pressIn<QRadioButton>(d, replace ? "ReplaceExisting" : "SkipExisting");
-            pressIn<QPushButton>(d, "OkButton");
-        });
+        const auto watch =
+            WhenShown(QString::fromLatin1(list::ids::ImportDialog), [&](QWidget* window) {
+                auto& d = *qobject_cast<list::CsvImportDialog*>(window);
+                pressIn<QRadioButton>(d, replace ? list::ids::ReplaceExisting
+                                                 : list::ids::SkipExisting);
+                pressIn<QPushButton>(d, list::ids::OkButton);
+            });
         w.importCsv();
         const model::AppState& st = model::State();
         QCOMPARE(st.RecordCount, std::int16_t(4));
@@ -362,16 +370,19 @@ private slots:
                 }
                 return list::CsvFileChoice{csv};
             });
-        const auto watch = WhenShown(QStringLiteral("CsvImportDialog"), [&](QWidget* window) {
-            auto& d = *qobject_cast<list::CsvImportDialog*>(window);
-            const QStringList shown = d.findChild<QPlainTextEdit*>(QStringLiteral("RefusedList"))
-                                          ->toPlainText()
-                                          .split(QLatin1Char('\n'));
-            QCOMPARE(shown.size(), list::CsvImportDialog::ShownProblems + 1);
-            QCOMPARE(shown.last(), QStringLiteral("…ほか 20 行（報告を保存すると全部見られます）"));
-            pressIn<QPushButton>(d, "SaveReport");
-            pressIn<QPushButton>(d, "CancelButton");
-        });
+        const auto watch =
+            WhenShown(QString::fromLatin1(list::ids::ImportDialog), [&](QWidget* window) {
+                auto& d = *qobject_cast<list::CsvImportDialog*>(window);
+                const QStringList shown =
+                    d.findChild<QPlainTextEdit*>(QString::fromLatin1(list::ids::RefusedList))
+                        ->toPlainText()
+                        .split(QLatin1Char('\n'));
+                QCOMPARE(shown.size(), list::CsvImportDialog::ShownProblems + 1);
+                QCOMPARE(shown.last(),
+                         QStringLiteral("…ほか 20 行（報告を保存すると全部見られます）"));
+                pressIn<QPushButton>(d, list::ids::SaveReport);
+                pressIn<QPushButton>(d, list::ids::CancelButton);
+            });
         w.importCsv();
         QCOMPARE(suggestedReport, m_files.filePath(QStringLiteral("bad_報告.txt")));
         const QString text = model::cp932::toQString(readAll(report).toStdString());
