@@ -1,6 +1,7 @@
 #include "list/CsvImport.h"
 
 #include "entry/EntryRules.h"
+#include "entry/FieldValues.h"
 #include "model/AppState.h"
 #include "model/Cp932.h"
 
@@ -39,16 +40,10 @@ constexpr std::array<int, CsvFieldCount> FormField = {
     static_cast<int>(EntryField::Remarks),
 };
 
-std::string_view trimBlanks(std::string_view s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 // A whole decimal integer that fits 16 bits, nothing else.
 bool readInt16(std::string_view text, std::int16_t& value) {
-    text = trimBlanks(text);
+    const std::string trimmed = entry::TrimBlanks(text);
+    text = trimmed;
     if (text.starts_with('+'))
         text.remove_prefix(1);
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -57,7 +52,7 @@ bool readInt16(std::string_view text, std::int16_t& value) {
 
 // A list cell: one of its texts or an index.
 bool readListChoice(std::string_view cp932Text, std::size_t f, entry::ListChoice& choice) {
-    const std::string_view text = trimBlanks(cp932Text);
+    const std::string text = entry::TrimBlanks(cp932Text);
     const auto& items = *CsvListItems(f);
     for (int i = 0; i < 3; ++i) {
         if (text == items[static_cast<std::size_t>(i)]) {
