@@ -5,6 +5,8 @@
 #include "list/CsvImport.h"
 #include "model/AppState.h"
 #include "model/BukkenRecord.h"
+#include "model/Cp932.h"
+#include "model/PropertyFile.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -38,15 +40,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         r.added.size() + static_cast<std::size_t>(r.left) != static_cast<std::size_t>(got.newCount))
         std::abort();
 
-    // Taken rows come back from their own CSV unchanged.
+    // Taken rows come back from their own CSV unchanged (those whose
+    // multi-line texts fit their boxes: wrapping may lengthen a text past its
+    // box, as it does in the form, and the rules then refuse it from outside);
+    // through UTF-8 the
+    // CP932 characters that have two codes (NEC and IBM rows) may come back
+    // as the other one, so there the texts are compared.
+    std::vector<int> fitting;
+    for (int slot : r.added) {
+        const model::BukkenRecord& x = slots[static_cast<std::size_t>(slot)];
+        if (x.Address.size() <= 42 && x.Facilities.size() <= 130 && x.Remarks.size() <= 86)
+            fitting.push_back(slot);
+    }
     for (auto encoding : {list::CsvEncoding::Cp932, list::CsvEncoding::Utf8}) {
-        const std::string csv = list::CsvContent(slots, r.added, encoding);
+        const std::string csv = list::CsvContent(slots, fitting, encoding);
         const list::CsvImport back = list::ReadCsvImport(csv, none, 0, model::SampleRecord());
-        if (back.rows.size() != r.added.size())
+        if (back.rows.size() != fitting.size())
             std::abort();
-        for (std::size_t i = 0; i < r.added.size(); ++i)
-            if (!(back.rows[i].record == slots[static_cast<std::size_t>(r.added[i])]))
+        for (std::size_t i = 0; i < fitting.size(); ++i) {
+            const std::string want =
+                model::SerializePropertyData({slots[static_cast<std::size_t>(fitting[i])]}, 1);
+            const std::string got = model::SerializePropertyData({back.rows[i].record}, 1);
+            if (encoding == list::CsvEncoding::Cp932
+                    ? got != want
+                    : model::cp932::toUtf8(got) != model::cp932::toUtf8(want))
                 std::abort();
+        }
     }
     return 0;
 }
