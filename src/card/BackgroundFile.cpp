@@ -1,7 +1,7 @@
 #include "card/BackgroundFile.h"
 
 #include "model/Cp932.h"
-#include "settings/SettingsText.h"
+#include "model/TextRules.h"
 
 #include <filesystem>
 #include <system_error>
@@ -16,7 +16,7 @@ std::string BackgroundPath(const std::string& appPath, const std::string& name) 
     if (name.empty() || fs::exists(fs::path(exact), ec))
         return exact;
 
-    const std::string wanted = settings::UpperCaseName(name);
+    const std::string wanted = model::UpperCaseLatin(name);
     std::string bestBytes, bestNative;
     fs::directory_iterator it(fs::path(appPath.empty() ? "." : appPath), ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
@@ -26,7 +26,7 @@ std::string BackgroundPath(const std::string& appPath, const std::string& name) 
         const std::string native = it->path().filename().string();
         bool replaced = false;
         const std::string bytes = model::cp932::fromUtf8(native, &replaced);
-        if (replaced || settings::UpperCaseName(bytes) != wanted)
+        if (replaced || model::UpperCaseLatin(bytes) != wanted)
             continue;
         const bool upper = bytes == wanted;
         const bool bestUpper = !bestBytes.empty() && bestBytes == wanted;

@@ -6,6 +6,7 @@
 #include "model/AppState.h"
 #include "model/Cp932Qt.h"
 #include "model/PropertyFile.h"
+#include "model/TextRules.h"
 #include "ui/FontService.h"
 #include "ui/MessageBox.h"
 #include "ui/Services.h"
@@ -43,11 +44,6 @@ void setTextColour(QWidget* w, QPalette::ColorRole role, const QColor& c) {
     p.setColor(QPalette::Active, role, c);
     p.setColor(QPalette::Inactive, role, c);
     w->setPalette(p);
-}
-
-std::string trimRight(std::string s) {
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
 }
 
 // CR LF and the lone CR of a paragraph break each end a line on screen.
@@ -293,9 +289,9 @@ void BukkenList::deleteSelected() {
     st.CurrentIndex = m_model->lines().slot(n);
     model::BukkenRecord& r = st.PropertyList[static_cast<std::size_t>(st.CurrentIndex)];
     const QString question =
-        QStringLiteral("「") + model::cp932::toQString(trimRight(r.BuildingName)) +
-        QStringLiteral(" ") + model::cp932::toQString(trimRight(r.RoomNo)) + QStringLiteral("」") +
-        QString::fromLatin1(model::NewLine) + QStringLiteral("を削除します");
+        QStringLiteral("「") + model::cp932::toQString(model::TrimTrailingSpaces(r.BuildingName)) +
+        QStringLiteral(" ") + model::cp932::toQString(model::TrimTrailingSpaces(r.RoomNo)) +
+        QStringLiteral("」") + QString::fromLatin1(model::NewLine) + QStringLiteral("を削除します");
     if (!ui::AskYesNo(question, ui::Answer::No))
         return;
     r.Code = std::string(model::CodeLength, ' ');

@@ -1,7 +1,7 @@
 #include "settings/BackgroundList.h"
 
 #include "model/Cp932.h"
-#include "settings/SettingsText.h"
+#include "model/TextRules.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -12,7 +12,7 @@ namespace mimosa::settings {
 namespace fs = std::filesystem;
 
 bool IsBackgroundFileName(const std::string& name) {
-    const std::string upper = UpperCaseName(name);
+    const std::string upper = model::UpperCaseLatin(name);
     auto endsWith = [&](std::string_view ext) {
         return upper.size() > ext.size() && upper.ends_with(ext);
     };
@@ -23,7 +23,7 @@ std::vector<BackgroundEntry> BackgroundsOf(const std::vector<std::string>& names
     std::vector<BackgroundEntry> all;
     for (const std::string& n : names)
         if (IsBackgroundFileName(n))
-            all.push_back({UpperCaseName(n), n});
+            all.push_back({model::UpperCaseLatin(n), n});
     // Per name: the exact upper-case file first, then the others by bytes.
     std::sort(all.begin(), all.end(), [](const BackgroundEntry& a, const BackgroundEntry& b) {
         if (a.name != b.name)

@@ -5,10 +5,10 @@
 #include "imaging/Picture.h"
 #include "model/AppState.h"
 #include "model/Cp932Qt.h"
+#include "model/TextRules.h"
 #include "settings/BackgroundList.h"
 #include "settings/FaceList.h"
 #include "settings/PreviewPanel.h"
-#include "settings/SettingsText.h"
 #include "ui/FontService.h"
 #include "ui/MessageBox.h"
 #include "ui/Services.h"
@@ -296,7 +296,7 @@ void Setting::load(const QStringList* given) {
     }
     for (int i = 0; i < model::KindCount; ++i) {
         QComboBox* box = m_backgroundBoxes[i];
-        const int index = box->findText(cp932::toQString(UpperCaseName(in.backgrounds[i])),
+        const int index = box->findText(cp932::toQString(model::UpperCaseLatin(in.backgrounds[i])),
                                         Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (index >= 0)
             box->setCurrentIndex(index);
