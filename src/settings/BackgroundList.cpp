@@ -1,15 +1,12 @@
 #include "settings/BackgroundList.h"
 
 #include "model/Cp932.h"
+#include "model/FolderFiles.h"
 #include "model/TextRules.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 namespace mimosa::settings {
-
-namespace fs = std::filesystem;
 
 bool IsBackgroundFileName(const std::string& name) {
     const std::string upper = model::UpperCaseLatin(name);
@@ -43,13 +40,7 @@ std::vector<BackgroundEntry> BackgroundsOf(const std::vector<std::string>& names
 
 std::vector<std::string> FilesIn(const std::string& folder) {
     std::vector<std::string> names;
-    std::error_code ec;
-    fs::directory_iterator it(fs::path(folder.empty() ? "." : folder), ec);
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        std::error_code fileEc;
-        if (!it->is_regular_file(fileEc) || fileEc)
-            continue;
-        const std::string native = it->path().filename().string();
+    for (const std::string& native : model::RegularFileNames(folder)) {
         if (native.empty() || native.front() == '.')
             continue;
         bool replaced = false;
