@@ -1,6 +1,7 @@
 #include "imaging/WmfPainter.h"
 
 #include "imaging/WmfParser.h"
+#include "model/FaceTwins.h"
 
 #include <QFontMetricsF>
 #include <QPaintEngine>
@@ -908,9 +909,9 @@ QString WmfPainter::SubstituteFace(const QString& face, std::uint8_t charset,
     QString resolved = faces(face);
     if (!resolved.isEmpty())
         return resolved;
-    auto first = [&faces](std::initializer_list<const char*> names) {
-        for (const char* n : names) {
-            QString r = faces(QString::fromUtf8(n));
+    auto first = [&faces](std::initializer_list<std::string_view> names) {
+        for (std::string_view n : names) {
+            QString r = faces(QString::fromUtf8(n.data(), qsizetype(n.size())));
             if (!r.isEmpty())
                 return r;
         }
@@ -918,6 +919,7 @@ QString WmfPainter::SubstituteFace(const QString& face, std::uint8_t charset,
     };
     // The faces these files were drawn with, and their metric twins.
     const QString f = face.normalized(QString::NormalizationForm_KC).toLower().remove(u' ');
+    using namespace model;
     const bool proportional = f.contains(u"pゴシック") || f.contains(u"p明朝") ||
                               f.contains(u"pgothic") || f.contains(u"pmincho") ||
                               f.contains(u"uigothic") || f.contains(u"uiゴシック");
@@ -925,17 +927,15 @@ QString WmfPainter::SubstituteFace(const QString& face, std::uint8_t charset,
     const bool gothic = f.contains(u"ゴシック") || f.contains(u"gothic");
     QString r;
     if (mincho)
-        r = proportional ? first({"IPA P明朝", "IPAPMincho", "IPA明朝", "IPAMincho"})
-                         : first({"IPA明朝", "IPAMincho"});
+        r = proportional ? first({PMinchoTwin, MinchoTwin}) : first({MinchoTwin});
     else if (gothic)
-        r = proportional ? first({"IPA Pゴシック", "IPAPGothic", "IPAゴシック", "IPAGothic"})
-                         : first({"IPAゴシック", "IPAGothic"});
+        r = proportional ? first({PGothicTwin, GothicTwin}) : first({GothicTwin});
     else if (charset == 128 || charset == 1) {
         // Unknown Japanese face: by its family.
         if ((pitchAndFamily & 0xF0) == 0x10)
-            r = first({"IPA明朝", "IPAMincho"});
+            r = first({MinchoTwin});
         else
-            r = first({"IPAゴシック", "IPAGothic"});
+            r = first({GothicTwin});
     }
     return r.isEmpty() ? face : r;
 }
