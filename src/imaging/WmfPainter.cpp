@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
 
 namespace mimosa::imaging {
 
@@ -909,7 +910,7 @@ QString WmfPainter::SubstituteFace(const QString& face, std::uint8_t charset,
     QString resolved = faces(face);
     if (!resolved.isEmpty())
         return resolved;
-    auto first = [&faces](std::initializer_list<std::string_view> names) {
+    auto first = [&faces](std::span<const std::string_view> names) {
         for (std::string_view n : names) {
             QString r = faces(QString::fromUtf8(n.data(), qsizetype(n.size())));
             if (!r.isEmpty())
@@ -926,16 +927,30 @@ QString WmfPainter::SubstituteFace(const QString& face, std::uint8_t charset,
     const bool mincho = f.contains(u"明朝") || f.contains(u"mincho");
     const bool gothic = f.contains(u"ゴシック") || f.contains(u"gothic");
     QString r;
-    if (mincho)
-        r = proportional ? first({PMinchoTwin, MinchoTwin}) : first({MinchoTwin});
-    else if (gothic)
-        r = proportional ? first({PGothicTwin, GothicTwin}) : first({GothicTwin});
-    else if (charset == 128 || charset == 1) {
+    const std::string_view gothicFaces[] = {GothicTwin}, minchoFaces[] = {MinchoTwin};
+    const std::string_view pGothicFaces[] = {PGothicTwin, GothicTwin};
+    const std::string_view pMinchoFaces[] = {PMinchoTwin, MinchoTwin};
+    const int family = pitchAndFamily & 0xF0;
+    if (mincho) {
+        r = proportional ? first(pMinchoFaces) : first(minchoFaces);
+    } else if (gothic) {
+        r = proportional ? first(pGothicFaces) : first(gothicFaces);
+    } else if (charset == 128 || charset == 1) {
         // Unknown Japanese face: by its family.
-        if ((pitchAndFamily & 0xF0) == 0x10)
-            r = first({MinchoTwin});
-        else
-            r = first({GothicTwin});
+        r = family == 0x10 ? first(minchoFaces) : first(gothicFaces);
+    } else if (charset != 2) {
+        // A Latin face that is not installed: its metric twins, else the
+        // fallbacks of its family and pitch. Left to the system, the choice
+        // would follow the user's locale (a Japanese fixed-width face under
+        // ja_JP). Symbol faces keep their own mapping.
+        std::span<const std::string_view> names = LatinSubstitutes(face.trimmed().toStdString());
+        if (names.empty()) {
+            const bool fixedPitch = (pitchAndFamily & 0x03) == 1;
+            names = LatinFallbacks(family == 0x10                 ? LatinStyle::Serif
+                                   : family == 0x30 || fixedPitch ? LatinStyle::Mono
+                                                                  : LatinStyle::Sans);
+        }
+        r = first(names);
     }
     return r.isEmpty() ? face : r;
 }
