@@ -25,6 +25,12 @@ inline bool FaceInstalled(const QString& face) {
 // IPAゴシック); empty when neither is installed.
 QString DrawnFamily(const QString& face);
 
+// True when the program can draw the face: it is installed, or it is a
+// designed face whose metric twin is.
+inline bool FaceDrawable(const QString& face) {
+    return !face.trimmed().isEmpty() && !DrawnFamily(face).isEmpty();
+}
+
 // A font of that face (DrawnFamily, else the face as named), size in points,
 // bold and italic.
 QFont MakeFont(const QString& face, double pointSize, bool bold = false, bool italic = false);
