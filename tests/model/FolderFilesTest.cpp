@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <filesystem>
 
-namespace mimosa::model {
+namespace mimosa::test {
+
+using namespace model;
 namespace {
 
 namespace fs = std::filesystem;
 
-class FolderFilesTest : public test::ModelTest {};
+class FolderFilesTest : public ModelTest {};
 
 TEST_F(FolderFilesTest, RegularFilesAndLinksToThemOnly) {
     write("BG01.WMF", "x");
@@ -32,4 +34,4 @@ TEST_F(FolderFilesTest, AFolderThatCannotBeReadHasNoFiles) {
 }
 
 } // namespace
-} // namespace mimosa::model
+} // namespace mimosa::test

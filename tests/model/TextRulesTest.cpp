@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-namespace mimosa::model {
-namespace {
+namespace mimosa::test {
 
-using test::Sj;
+using namespace model;
+namespace {
 
 TEST(TextRules, EachTrimRemovesItsOwnBlanks) {
     const struct {
@@ -62,4 +62,4 @@ TEST(TextRules, EveryQuoteBecomesFullWidth) {
 }
 
 } // namespace
-} // namespace mimosa::model
+} // namespace mimosa::test
