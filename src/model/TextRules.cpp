@@ -80,15 +80,6 @@ std::string LowerCaseLatin(std::string_view s) {
     return toCase(s, false);
 }
 
-void AppendReplacingQuotes(std::string& out, std::string_view s) {
-    for (std::size_t q; (q = s.find('"')) != std::string_view::npos;) {
-        out.append(s.substr(0, q));
-        out += FullWidthQuote;
-        s.remove_prefix(q + 1);
-    }
-    out.append(s);
-}
-
 std::string ReplaceQuotes(std::string_view s) {
     std::string out;
     out.reserve(s.size());

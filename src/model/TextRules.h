@@ -27,8 +27,16 @@ std::string LowerCaseLatin(std::string_view cp932);
 inline constexpr std::string_view FullWidthQuote = "\x81\x68";
 
 // Every " byte as ” (a " byte is never part of a double-byte character):
-// appended to out, or as a new text.
-void AppendReplacingQuotes(std::string& out, std::string_view cp932);
+// appended to out (inline: the file writers call it for every text), or as a
+// new text.
+inline void AppendReplacingQuotes(std::string& out, std::string_view cp932) {
+    for (std::size_t q; (q = cp932.find('"')) != std::string_view::npos;) {
+        out.append(cp932.substr(0, q));
+        out += FullWidthQuote;
+        cp932.remove_prefix(q + 1);
+    }
+    out.append(cp932);
+}
 std::string ReplaceQuotes(std::string_view cp932);
 
 } // namespace mimosa::model
