@@ -6,6 +6,7 @@
 #include "entry/ItemInputIds.h"
 #include "entry/SelectAllOnFocus.h"
 #include "model/AppState.h"
+#include "ui/FontService.h"
 #include "ui/MessageBox.h"
 #include "ui/Services.h"
 #include "ui/Twips.h"
@@ -52,9 +53,7 @@ constexpr int ComboHeight = 390;
 // twips geometry (20 twips to the point), so text and boxes keep their
 // proportions whatever the screen reports.
 QFont formFont(double points) {
-    QFont font;
-    font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAゴシック"),
-                      QStringLiteral("IPAGothic")});
+    QFont font(ui::DrawnFamily(QStringLiteral("ＭＳ ゴシック")));
     font.setPixelSize(Tw(qRound(points * 20)));
     return font;
 }

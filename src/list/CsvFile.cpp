@@ -2,6 +2,7 @@
 
 #include "model/Cp932.h"
 #include "model/NumberFormat.h"
+#include "model/TextRules.h"
 
 #include <csv.h>
 
@@ -54,8 +55,7 @@ void appendRecord(std::string& out, const model::BukkenRecord& r) {
         using Field = std::decay_t<decltype(field)>;
         if constexpr (std::is_same_v<Field, std::string>) {
             if (isCode)
-                AppendCsvCell(out,
-                              std::string_view(field).substr(0, field.find_last_not_of(' ') + 1));
+                AppendCsvCell(out, model::TrimTrailingSpaces(field));
             else
                 AppendCsvCell(out, field);
         } else if constexpr (std::is_same_v<Field, float>) {
@@ -111,29 +111,6 @@ bool isValidUtf8(std::string_view s, bool& nonAscii) {
         p += len;
     }
     return true;
-}
-
-std::string trimmedName(std::string name) {
-    auto isBlank = [](std::string_view s, std::size_t at) {
-        if (s.compare(at, 1, " ") == 0 || s.compare(at, 1, "\t") == 0)
-            return std::size_t{1};
-        if (s.compare(at, 3, "\u3000") == 0)
-            return std::size_t{3};
-        return std::size_t{0};
-    };
-    std::size_t start = 0;
-    while (std::size_t n = isBlank(name, start))
-        start += n;
-    name.erase(0, start);
-    while (!name.empty()) {
-        if (name.back() == ' ' || name.back() == '\t')
-            name.pop_back();
-        else if (name.size() >= 3 && name.compare(name.size() - 3, 3, "\u3000") == 0)
-            name.resize(name.size() - 3);
-        else
-            break;
-    }
-    return name;
 }
 
 // A column name without its unit: "家賃(円)" and "家賃（円）" → "家賃".
@@ -310,8 +287,8 @@ CsvTable ParseCsv(std::string_view bytes) {
 CsvHeader MapCsvHeader(const std::vector<std::string>& cells, CsvEncoding encoding) {
     CsvHeader header;
     for (std::size_t c = 0; c < cells.size(); ++c) {
-        const std::string name =
-            trimmedName(encoding == CsvEncoding::Utf8 ? cells[c] : cp932::toUtf8(cells[c]));
+        const std::string name = cp932::toUtf8(model::TrimSpacesTabsAndFullWidthSpaces(
+            encoding == CsvEncoding::Utf8 ? cp932::fromUtf8(cells[c]) : cells[c]));
         std::optional<std::size_t> field;
         for (std::size_t f = 0; f < CsvFieldCount && !field; ++f)
             if (name == ColumnNames[f] || baseName(name) == baseName(ColumnNames[f]))

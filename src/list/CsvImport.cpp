@@ -1,9 +1,9 @@
 #include "list/CsvImport.h"
 
 #include "entry/EntryRules.h"
-#include "entry/FieldValues.h"
 #include "model/AppState.h"
 #include "model/Cp932.h"
+#include "model/TextRules.h"
 
 #include <charconv>
 #include <unordered_map>
@@ -42,7 +42,7 @@ constexpr std::array<int, CsvFieldCount> FormField = {
 
 // A whole decimal integer that fits 16 bits, nothing else.
 bool readInt16(std::string_view text, std::int16_t& value) {
-    const std::string trimmed = entry::TrimBlanks(text);
+    const std::string trimmed = model::TrimSpaces(text);
     text = trimmed;
     if (text.starts_with('+'))
         text.remove_prefix(1);
@@ -52,7 +52,7 @@ bool readInt16(std::string_view text, std::int16_t& value) {
 
 // A list cell: one of its texts or an index.
 bool readListChoice(std::string_view cp932Text, std::size_t f, entry::ListChoice& choice) {
-    const std::string text = entry::TrimBlanks(cp932Text);
+    const std::string text = model::TrimSpaces(cp932Text);
     const auto& items = *CsvListItems(f);
     for (int i = 0; i < 3; ++i) {
         if (text == items[static_cast<std::size_t>(i)]) {
@@ -135,7 +135,7 @@ bool allPresent(const Given& given) {
 }
 
 std::string codeText(const std::string& code) {
-    return cp932::toUtf8(code.substr(0, code.find_last_not_of(' ') + 1));
+    return cp932::toUtf8(model::TrimTrailingSpaces(code));
 }
 
 } // namespace

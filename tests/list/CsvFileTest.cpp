@@ -284,9 +284,10 @@ TEST(CsvImport, EachBadRowIsReportedWithItsLineAndReason) {
                              "A5,1,0,吉野家の𠮷,0\n"                      // 8
                              "A6,1,0,x,1.5\n"                             // 9
                              "\"A7\nB\",1,0,x,0\n"                        // 10
-                             "A8,1,0,\"two\nlines\",0\n";                 // 12
+                             "A8,1,0,\"two\nlines\",0\n"                  // 12
+                             "\"A\"\"9\",1,0,x,0\n";                      // 13
     const list::CsvImport got = import(file);
-    EXPECT_EQ(got.rowsRead, 10);
+    EXPECT_EQ(got.rowsRead, 11);
     ASSERT_EQ(got.rows.size(), 1u);
     const std::vector<std::pair<int, std::string>> want = {
         {3, "物件コードが未入力です"},
@@ -298,6 +299,7 @@ TEST(CsvImport, EachBadRowIsReportedWithItsLineAndReason) {
         {9, "予備が数値ではありません"},
         {10, "物件コードに使えない文字があります"},
         {12, "物件名に使えない文字があります"},
+        {14, "物件コードは半角文字で入力して下さい"}, // " is ” in a text
     };
     ASSERT_EQ(got.refused.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) {
