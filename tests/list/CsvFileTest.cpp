@@ -285,7 +285,7 @@ TEST(CsvImport, EachBadRowIsReportedWithItsLineAndReason) {
                              "A6,1,0,x,1.5\n"                             // 9
                              "\"A7\nB\",1,0,x,0\n"                        // 10
                              "A8,1,0,\"two\nlines\",0\n"                  // 12
-                             "\"A\"\"9\",1,0,x,0\n";                      // 13
+                             "\"A\"\"9\",1,0,x,0\n";                      // 14
     const list::CsvImport got = import(file);
     EXPECT_EQ(got.rowsRead, 11);
     ASSERT_EQ(got.rows.size(), 1u);
