@@ -260,8 +260,10 @@ CsvTable ParseCsv(std::string_view bytes) {
     // One physical line at a time (CR LF, CR or LF ends one), so that each
     // row knows the line it starts on.
     for (std::size_t at = 0; at < bytes.size();) {
-        std::size_t end = bytes.find_first_of("\r\n", at);
-        end = end == std::string_view::npos ? bytes.size() : end + 1;
+        std::size_t end = at;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        end = end == bytes.size() ? end : end + 1;
         if (end < bytes.size() && bytes[end - 1] == '\r' && bytes[end] == '\n')
             ++end;
         ++s.line;
