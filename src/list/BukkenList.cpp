@@ -378,10 +378,13 @@ bool BukkenList::findNext(const QString& text) {
 }
 
 void BukkenList::showStored(const std::vector<int>& added, const std::vector<int>& replaced) {
-    int last = -1;
+    if (added.empty() && replaced.empty())
+        return;
+    const ListLines& lines = m_model->lines();
+    m_model->beginBulkAdd();
     for (int slot : replaced) {
-        for (int i = 0; i < m_model->rowCount(); ++i) {
-            if (m_model->lines().slot(i) == slot) {
+        for (int i = 0; i < lines.size(); ++i) {
+            if (lines.slot(i) == slot) {
                 m_model->unmarkLine(i);
                 m_model->remove(i);
                 break;
@@ -389,14 +392,17 @@ void BukkenList::showStored(const std::vector<int>& added, const std::vector<int
         }
     }
     const model::AppState& st = model::State();
-    for (const std::vector<int>* stored : {&replaced, &added}) {
-        for (int slot : *stored) {
-            last = m_model->addRecord(st.PropertyList[static_cast<std::size_t>(slot)], slot);
-            m_model->markLine(last);
-        }
-    }
-    if (last >= 0)
-        selectLine(last);
+    for (const std::vector<int>* stored : {&replaced, &added})
+        for (int slot : *stored)
+            m_model->markLine(
+                m_model->addRecord(st.PropertyList[static_cast<std::size_t>(slot)], slot));
+    m_model->endBulkAdd();
+    // The last one stored is selected, as after 追加.
+    const int last = added.empty() ? replaced.back() : added.back();
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines.slot(i) == last)
+            selectLine(i);
+    setEditEnabled(true);
 }
 
 void BukkenList::onListPressed(Qt::MouseButton button, Qt::MouseButtons buttons, QPoint pos,

@@ -47,6 +47,10 @@ int ListModel::addRecord(const model::BukkenRecord& r, int slot) {
 }
 
 void ListModel::remove(int i) {
+    if (m_bulk) {
+        m_lines.remove(i);
+        return;
+    }
     beginRemoveRows(QModelIndex(), i, i);
     m_lines.remove(i);
     endRemoveRows();
@@ -59,12 +63,14 @@ void ListModel::clear() {
 }
 
 void ListModel::rowChanged(int i) {
+    if (m_bulk)
+        return; // the view is told at the end
     const QModelIndex at = index(i);
     emit dataChanged(at, at, {Qt::DisplayRole});
 }
 
 void ListModel::allChanged() {
-    if (m_lines.size() > 0)
+    if (!m_bulk && m_lines.size() > 0)
         emit dataChanged(index(0), index(m_lines.size() - 1), {Qt::DisplayRole});
 }
 

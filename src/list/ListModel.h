@@ -19,7 +19,8 @@ public:
 
     const ListLines& lines() const { return m_lines; }
 
-    // Many AddListLine calls in a row (loading the file): the view is told once.
+    // Many changes in a row (loading the file, an import): the view is told
+    // once, at the end.
     void beginBulkAdd();
     void endBulkAdd();
 
