@@ -98,6 +98,27 @@ void PrintCards(benchmark::State& state) {
 BENCHMARK(PrintCards)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(PrintCards)->Arg(300)->Arg(1000)->Arg(3000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The same cards, each printed on its own as from the entry form: one PDF file
+// per card through the same writer.
+void PrintCardsFilePerCard(benchmark::State& state) {
+    const int cards = static_cast<int>(state.range(0));
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        QTemporaryDir scratch;
+        model::State().settings.ExportPath = scratch.path().toStdString() + "/";
+        card::CurrentPrinter().setOutputFormat(QPrinter::PdfFormat);
+        for (int i = 0; i < cards; ++i)
+            card::ComposeCard(0, properties()[static_cast<std::size_t>(i)]);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.SetItemsProcessed(state.iterations() * cards);
+    state.counters["ms_per_card"] =
+        seconds * 1000 / static_cast<double>(state.iterations() * cards);
+}
+
+BENCHMARK(PrintCardsFilePerCard)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // The same through a real spooler, when MIMOSA_BENCH_QUEUE names a CUPS
 // queue (tools/start-cups.sh makes "PDF"): the time until each job is handed
 // over and checked, not the spooler's own work after it.

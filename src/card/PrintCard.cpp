@@ -96,12 +96,14 @@ void PrintCard(const PrintImage& surface) {
         written ? ImgKitFileLoad(QString::fromStdString(tempPath)) : imaging::ImgKitHandle(0);
     if (image == 0) {
         ui::ShowMessage(QStringLiteral("画像の一時保存に失敗しました"));
+        PrintRun::Stop();
         return;
     }
 
     std::unique_ptr<PrintDevice> device = CreatePrintDevice({surface.element("Label21").text});
     if (!device) {
         PrintRun::NoteFailure(QStringLiteral("プリンタがありません"));
+        PrintRun::Stop();
         ImgKitMemFree(image);
         return;
     }
@@ -114,12 +116,14 @@ void PrintCard(const PrintImage& surface) {
         ui::ShowMessage(QStringLiteral("印刷範囲をオーバーしました") +
                         QString::fromLatin1(model::NewLine) +
                         QStringLiteral("拡大率をもっと小さくして下さい"));
+        PrintRun::Stop();
         ImgKitMemFree(image);
         return;
     }
 
     if (!imaging::ImgKitPrintStart(device.get())) {
         PrintRun::NoteFailure(device->failureReason());
+        PrintRun::Stop();
         ImgKitMemFree(image);
         return;
     }
@@ -164,12 +168,8 @@ void PrintCard(const PrintImage& surface) {
         }
     }
 
-    if (imaging::ImgKitPrintEnd(device.get())) {
-        if (const QString file = device->outputFile(); !file.isEmpty())
-            PrintRun::NoteFile(file);
-    } else {
+    if (!imaging::ImgKitPrintEnd(device.get()))
         PrintRun::NoteFailure(device->failureReason());
-    }
     ImgKitMemFree(image);
 }
 

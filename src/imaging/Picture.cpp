@@ -1,5 +1,7 @@
 #include "imaging/Picture.h"
 
+#include "imaging/ImgKit.h"
+
 #include "imaging/WmfPainter.h"
 #include "imaging/WmfParser.h"
 
@@ -8,6 +10,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <list>
+#include <unistd.h>
 
 namespace mimosa::imaging {
 
@@ -110,9 +114,9 @@ QImage RenderStretched(const Picture* picture, QSize pixels) {
     return image;
 }
 
-bool WriteBmp(const QImage& image, const std::string& path) {
-    if (image.isNull())
-        return false;
+namespace {
+
+QByteArray encodeBmp(const QImage& image) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
     const int w = rgb.width(), h = rgb.height();
     const int rowBytes = ((w * 3) + 3) & ~3;
@@ -145,8 +149,37 @@ bool WriteBmp(const QImage& image, const std::string& path) {
             dst[x * 3 + 2] = char(src[x * 3]);
         }
     }
-    // Written beside the target and renamed over it, so a reader never sees
-    // half a picture. No flush to disk: the file is made again at every print.
+    return out;
+}
+
+// The files of the last few images: a print run writes the same few
+// backgrounds again and again.
+QByteArray bmpBytes(const QImage& image) {
+    constexpr std::size_t kept = 4;
+    static std::list<std::pair<qint64, QByteArray>> recent;
+    for (auto it = recent.begin(); it != recent.end(); ++it) {
+        if (it->first == image.cacheKey()) {
+            recent.splice(recent.begin(), recent, it);
+            return it->second;
+        }
+    }
+    recent.emplace_front(image.cacheKey(), encodeBmp(image));
+    if (recent.size() > kept)
+        recent.pop_back();
+    return recent.front().second;
+}
+
+} // namespace
+
+bool WriteBmp(const QImage& image, const std::string& path) {
+    if (image.isNull())
+        return false;
+    const QByteArray out = bmpBytes(image);
+    // Written beside the target and renamed to it, so a reader never sees
+    // half a picture. No flush to disk: the file is made again at every
+    // print. The old file goes first, as a rename over it would have the
+    // file system write the new one out at once (ext4's guard for files
+    // replaced by rename), a millisecond or more for every card of a batch.
     const QString target = QString::fromStdString(path);
     const QString part = target + QStringLiteral(".part");
     QFile file(part);
@@ -154,12 +187,15 @@ bool WriteBmp(const QImage& image, const std::string& path) {
         return false;
     const bool written = file.write(out) == out.size();
     file.close();
+    const QByteArray targetName = QFile::encodeName(target);
+    if (written && file.error() == QFileDevice::NoError)
+        ::unlink(targetName.constData());
     if (!written || file.error() != QFileDevice::NoError ||
-        std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) !=
-            0) {
+        std::rename(QFile::encodeName(part).constData(), targetName.constData()) != 0) {
         QFile::remove(part);
         return false;
     }
+    ImgKitNoteWritten(target, out);
     return true;
 }
 
