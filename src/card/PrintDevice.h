@@ -5,7 +5,8 @@
 // calls). Coordinates are device pixels from the printable area's corner.
 //
 // QPrinterDevice (a job on a printer) and PdfPageDevice (a page of the run's
-// PDF document) are the real ones; RecordingDevice keeps every call for tests.
+// PDF document) are the real ones; the tests' RecordingDevice (tests/support)
+// keeps every call.
 #include "imaging/ImgKit.h"
 
 #include <QColor>

@@ -5,12 +5,11 @@
 #include "card/ComposeCard.h"
 #include "card/PrintRun.h"
 #include "card/Printer.h"
-#include "common/ReadOnlyFolder.h"
 #include "model/AppState.h"
 #include "model/Cp932Qt.h"
-#include "model/Hooks.h"
-#include "ui/FontService.h"
-#include "ui/MessageBox.h"
+#include "support/MessageAnswerer.h"
+#include "support/ReadOnlyFolder.h"
+#include "support/ScratchApp.h"
 
 #include <QDate>
 #include <QDir>
@@ -23,9 +22,10 @@
 #include <QtTest>
 
 #include <csignal>
+#include <optional>
 #include <sys/resource.h>
 
-using namespace mimosa;
+namespace mimosa::test {
 
 namespace {
 
@@ -71,9 +71,11 @@ QString today() {
 
 class PdfFallbackTest : public QObject {
     Q_OBJECT
-    QTemporaryDir m_app;
+    std::optional<ScratchApp> m_app;
     QTemporaryDir m_export;
-    QStringList m_messages;
+    std::optional<MessageAnswerer> m_boxes;
+
+    QStringList messages() const { return m_boxes->texts(); }
 
     QString exported(const QString& name) const { return m_export.filePath(name); }
     QStringList exportedFiles() const {
@@ -111,28 +113,15 @@ class PdfFallbackTest : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        model::GetHooks().faceInstalled = [](std::string_view face) {
-            return ui::FaceInstalled(model::cp932::toQString(face));
-        };
-        ui::SetMessageResponder([this](const ui::MessageRecord& m) {
-            m_messages.push_back(m.text);
-            return ui::Answer::Ok;
-        });
-        // The shipped backgrounds, one per kind.
-        for (const char* bg : {"BG01.WMF", "BG02.WMF", "BG03.WMF"})
-            QVERIFY(QFile::copy(QStringLiteral(MIMOSA_APP_DIR "/") + QLatin1String(bg),
-                                m_app.filePath(QLatin1String(bg))));
-    }
+    void initTestCase() { UseInstalledFaces(); }
 
     void init() {
-        model::ResetState();
-        model::State().AppPath = m_app.path().toStdString() + "/";
-        model::InitDefaults();
+        // The shipped backgrounds, one per kind.
+        m_app.emplace(ScratchApp::Shipped::Copied);
         model::State().settings.ExportPath = m_export.path().toStdString() + "/";
         QDir(m_export.path()).removeRecursively();
         QDir().mkpath(m_export.path());
-        m_messages.clear();
+        m_boxes.emplace(ui::Answer::No);
         // Run once with PDF output chosen, and once with no printer at all
         // (CUPS_SERVER naming no spooler).
         QPrinter& p = card::CurrentPrinter();
@@ -150,8 +139,8 @@ private slots:
         QCOMPARE(exportedFiles(), QStringList{QStringLiteral("A123.pdf")});
         QCOMPARE(pageCount(file), 1);
         QCOMPARE(pageSize(file), QStringLiteral("595 x 842")); // A4 portrait
-        QCOMPARE(m_messages.size(), 1);
-        QCOMPARE(m_messages[0],
+        QCOMPARE(messages().size(), 1);
+        QCOMPARE(messages()[0],
                  (card::PrinterAvailable() ? QString() : QStringLiteral("プリンタがないため、")) +
                      QStringLiteral("カードをPDFファイルに保存しました\r\n") + file);
 
@@ -179,9 +168,9 @@ private slots:
         QVERIFY(
             pageText(exported(QStringLiteral("A1_3.pdf")), 1).contains(QStringLiteral("二回目")));
         // Each print names the file it wrote.
-        QCOMPARE(m_messages.size(), 2);
-        QVERIFY(m_messages[0].endsWith(exported(QStringLiteral("A1_2.pdf"))));
-        QVERIFY(m_messages[1].endsWith(exported(QStringLiteral("A1_3.pdf"))));
+        QCOMPARE(messages().size(), 2);
+        QVERIFY(messages()[0].endsWith(exported(QStringLiteral("A1_2.pdf"))));
+        QVERIFY(messages()[1].endsWith(exported(QStringLiteral("A1_3.pdf"))));
     }
 
     void codesThatAreNoFileNameBecomeCard() {
@@ -209,9 +198,9 @@ private slots:
         }
         QVERIFY(pageText(file, 1).contains(QStringLiteral("A1")));
         QVERIFY(pageText(file, 2).contains(QStringLiteral("B2")));
-        QCOMPARE(m_messages.size(), 1);
-        QVERIFY(m_messages[0].contains(QStringLiteral("5枚のカードをPDFファイルに保存しました")));
-        QVERIFY(m_messages[0].endsWith(file));
+        QCOMPARE(messages().size(), 1);
+        QVERIFY(messages()[0].contains(QStringLiteral("5枚のカードをPDFファイルに保存しました")));
+        QVERIFY(messages()[0].endsWith(file));
 
         // The next batch of the day gets the next name.
         printBatch({card("C3")});
@@ -250,7 +239,7 @@ private slots:
         QCOMPARE(pageCount(exported(QStringLiteral("shop_2.pdf"))), 2);
         QVERIFY(own.open(QIODevice::ReadOnly));
         QCOMPARE(own.readAll(), QByteArray("kept"));
-        QVERIFY(m_messages.value(0).endsWith(exported(QStringLiteral("shop_2.pdf"))));
+        QVERIFY(messages().value(0).endsWith(exported(QStringLiteral("shop_2.pdf"))));
     }
 
     void magnificationTwoNeedsLandscape_data() {
@@ -278,11 +267,11 @@ private slots:
                      QStringLiteral("1"), QStringLiteral("-bbox"), file, QStringLiteral("-")});
             QVERIFY(words.contains(
                 QRegularExpression(QStringLiteral("xMin=\"487.500000\"[^>]*>50,000<"))));
-            QCOMPARE(m_messages.size(), 1);
+            QCOMPARE(messages().size(), 1);
         } else {
             // Refused as before, once for the whole batch, and nothing written.
             QCOMPARE(printed, 1);
-            QCOMPARE(m_messages, QStringList{QStringLiteral("印刷範囲をオーバーしました\r\n"
+            QCOMPARE(messages(), QStringList{QStringLiteral("印刷範囲をオーバーしました\r\n"
                                                             "拡大率をもっと小さくして下さい")});
             QVERIFY(exportedFiles().isEmpty());
         }
@@ -300,19 +289,19 @@ private slots:
             QCOMPARE(exportedFiles(),
                      QStringList{QFileInfo(file).fileName() + QStringLiteral(".part")});
             {
-                testsupport::ReadOnlyFolder folder(m_app.path().toStdString());
+                ReadOnlyFolder folder(m_app->path().toStdString());
                 if (!folder.active())
                     QSKIP("the folder cannot be made read-only here");
                 card::ComposeCard(0, card("C3"));
             }
             QVERIFY(card::PrintRun::Stopped());
-            QCOMPARE(m_messages, QStringList{QStringLiteral("画像の一時保存に失敗しました")});
+            QCOMPARE(messages(), QStringList{QStringLiteral("画像の一時保存に失敗しました")});
         }
         QCOMPARE(exportedFiles(), QStringList{QFileInfo(file).fileName()});
         QCOMPARE(pageCount(file), 2);
         QVERIFY(pageText(file, 2).contains(QStringLiteral("サンプルマンション")));
-        QCOMPARE(m_messages.size(), 2);
-        QVERIFY(m_messages[1].contains(QStringLiteral("2枚")));
+        QCOMPARE(messages().size(), 2);
+        QVERIFY(messages()[1].contains(QStringLiteral("2枚")));
     }
 
     void unwritableFolderIsAFailure() {
@@ -320,9 +309,9 @@ private slots:
         int printed = 0;
         printBatch({card("A1"), card("B2"), card("C3")}, &printed);
         QCOMPARE(printed, 1);
-        QCOMPARE(m_messages.size(), 1);
-        QVERIFY(m_messages[0].startsWith(QStringLiteral("印刷に失敗しました")));
-        QVERIFY(m_messages[0].contains(QStringLiteral("no/such/")));
+        QCOMPARE(messages().size(), 1);
+        QVERIFY(messages()[0].startsWith(QStringLiteral("印刷に失敗しました")));
+        QVERIFY(messages()[0].contains(QStringLiteral("no/such/")));
     }
 
     void fullDiskStopsTheBatchAndLeavesNothing() {
@@ -337,7 +326,7 @@ private slots:
         for (int k = 0; k < 3; ++k) {
             noise.setPixel(0, 0, qRgb(k, k, k));
             const QString name = QStringLiteral("NOISE%1.BMP").arg(k);
-            QVERIFY(noise.save(m_app.filePath(name), "BMP"));
+            QVERIFY(noise.save(m_app->filePath(name), "BMP"));
             model::State().settings.BackgroundFiles[static_cast<std::size_t>(k)] =
                 name.toStdString();
         }
@@ -356,13 +345,15 @@ private slots:
         std::signal(SIGXFSZ, oldHandler);
 
         QVERIFY2(printed < 5, qPrintable(QString::number(printed)));
-        QCOMPARE(m_messages.size(), 1);
-        QVERIFY(m_messages[0].startsWith(QStringLiteral("印刷に失敗しました")));
+        QCOMPARE(messages().size(), 1);
+        QVERIFY(messages()[0].startsWith(QStringLiteral("印刷に失敗しました")));
         QVERIFY(
-            m_messages[0].contains(today() + QStringLiteral("_cards.pdf を書き込めませんでした")));
+            messages()[0].contains(today() + QStringLiteral("_cards.pdf を書き込めませんでした")));
         QVERIFY(exportedFiles().isEmpty());
     }
 };
 
-QTEST_MAIN(PdfFallbackTest)
+} // namespace mimosa::test
+
+QTEST_MAIN(mimosa::test::PdfFallbackTest)
 #include "PdfFallbackTest.moc"

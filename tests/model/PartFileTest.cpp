@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace mimosa::model::test {
+namespace mimosa::test {
+
+using namespace model;
 namespace {
 
 class PartFileTest : public ModelTest {
@@ -175,4 +177,4 @@ TEST_F(PartFileTest, AMissingFolderIsRefusedAtCreate) {
 }
 
 } // namespace
-} // namespace mimosa::model::test
+} // namespace mimosa::test
