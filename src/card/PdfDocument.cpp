@@ -30,8 +30,7 @@ private:
 PdfDocument::PdfDocument(const QString& path, const QPageLayout& layout)
     : m_wanted(path), m_output(std::make_unique<Output>(m_file)),
       m_writer(std::make_unique<QPdfWriter>(m_output.get())) {
-    // The resolution of a printer page (QPrinter::HighResolution).
-    m_writer->setResolution(1200);
+    m_writer->setResolution(PdfResolution);
     m_writer->setPageLayout(layout);
     m_writer->setCreator(QStringLiteral("ミモザカード"));
     m_writer->setTitle(QFileInfo(path).completeBaseName());

@@ -16,6 +16,10 @@ class QPdfWriter;
 
 namespace mimosa::card {
 
+// Dots per inch of a PDF page: those of a printer page
+// (QPrinter::HighResolution), so the two get the same geometry.
+inline constexpr int PdfResolution = 1200;
+
 class PdfDocument {
 public:
     // The file will be path, or its next free numbered name; nothing is

@@ -212,6 +212,7 @@ private slots:
         MainWindow w;
         w.show();
         bool dialog = false;
+        bool pageSetup = false;
         QString okText;
         auto watch = test::WhenShown(QStringLiteral("CMDialog1"), [&](QWidget* d) {
             dialog = true;
@@ -219,16 +220,21 @@ private slots:
                 okText = box->button(QDialogButtonBox::Ok)->text();
             d->close();
         });
+        auto watchPage = test::WhenShown(QStringLiteral("PdfPageSetup"), [&](QWidget* d) {
+            pageSetup = true;
+            d->close();
+        });
         w.findChild<QPushButton*>(QStringLiteral("Command4"))->click();
+        QVERIFY(log.seen.isEmpty());
         if (card::PrinterAvailable()) {
             QVERIFY(dialog);
+            QVERIFY(!pageSetup);
             QCOMPARE(okText, QStringLiteral("OK"));
-            QVERIFY(log.seen.isEmpty());
         } else {
-            // No dialog that could only offer a file; the user is told instead.
+            // The platform's dialog could only offer a file: the paper of the
+            // PDF output instead.
             QVERIFY(!dialog);
-            QCOMPARE(log.seen.size(), 1);
-            QVERIFY(log.seen[0].text.contains(QStringLiteral("PDF")));
+            QVERIFY(pageSetup);
         }
     }
 

@@ -3,15 +3,26 @@
 // window and the entry form, and ends the program. The data file written is
 // compared with one written by hand.
 #include "app/Startup.h"
+#include "card/ComposeCard.h"
+#include "card/Printer.h"
+#include "model/AppState.h"
 #include "model/Cp932.h"
+#include "model/PropertyFile.h"
 #include "support/MessageAnswerer.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -80,6 +91,34 @@ void typeInto(QWidget& form, const char* box, const QString& text) {
         commit.setCommitString(text);
         QApplication::sendEvent(edit, &commit);
     }
+}
+
+QString run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    return p.waitForFinished(60000) ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
+}
+
+// A line of pdfinfo's report: "Pages", "Page size".
+QString pdfInfo(const QString& pdf, const char* item) {
+    const QRegularExpression line(QStringLiteral("^%1:\\s+(.*)$").arg(QLatin1String(item)),
+                                  QRegularExpression::MultilineOption);
+    return line.match(run(QStringLiteral("pdfinfo"), {pdf})).captured(1).trimmed();
+}
+
+QString pageText(const QString& pdf, int page) {
+    const QString n = QString::number(page);
+    return run(QStringLiteral("pdftotext"),
+               {QStringLiteral("-f"), n, QStringLiteral("-l"), n, pdf, QStringLiteral("-")});
+}
+
+// One page at 100 dpi.
+QImage pageImage(const QString& pdf, int page, const QString& prefix) {
+    const QString n = QString::number(page);
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-f"), n, QStringLiteral("-l"),
+         n, QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf, prefix});
+    return QImage(prefix + QStringLiteral(".png"));
 }
 
 void clickLine(QWidget& listWindow, int row) {
@@ -151,6 +190,106 @@ private slots:
                                  << QString::fromUtf8(model::cp932::toUtf8(got.toStdString()));
         }
         QCOMPARE(got, want);
+    }
+
+    // With no printer, プリンタ設定 chooses the paper of the PDF output, and
+    // 一括印刷 of the three marked properties (one of each kind) writes one
+    // PDF: a page per marked line in list order, each page what a single
+    // print of that card writes. A card too large for the paper is refused
+    // once for the whole batch.
+    void batchWithoutAPrinterIsOnePdf_data() {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<bool>("prints");
+        QTest::newRow("A4 portrait") << 1.0 << false << true;
+        QTest::newRow("magnification 2 on A4 landscape") << 2.0 << true << true;
+        QTest::newRow("magnification 2 on A4 portrait") << 2.0 << false << false;
+    }
+    void batchWithoutAPrinterIsOnePdf() {
+        if (card::PrinterAvailable())
+            QSKIP("needs a machine without printers (list_pdf_batch_test hides them)");
+        QFETCH(double, scale);
+        QFETCH(bool, landscape);
+        QFETCH(bool, prints);
+        QTemporaryDir dir;
+        const QString appDir = dir.path();
+        for (const char* bg : {"BG01.WMF", "BG02.WMF", "BG03.WMF"})
+            QVERIFY(QFile::copy(QStringLiteral(MIMOSA_APP_DIR "/") + QLatin1String(bg),
+                                appDir + QStringLiteral("/") + QLatin1String(bg)));
+        {
+            QFile data(appDir + QStringLiteral("/BUKKEN.DAT"));
+            QVERIFY(data.open(QIODevice::WriteOnly));
+            data.write(fixture("list-before.DAT"));
+        }
+        MessageAnswerer boxes(ui::Answer::No);
+        QString paperShown;
+        whenModal("MainWindow", [&](QWidget& main) {
+            model::State().settings.PrintScale = static_cast<float>(scale);
+            whenModal("PdfPageSetup", [&](QWidget& setup) {
+                QTest::mouseClick(child<QRadioButton>(setup, landscape ? "Landscape" : "Portrait"),
+                                  Qt::LeftButton);
+                paperShown = child<QLabel>(setup, "Fit")->text();
+                clickButton(setup, "Ok");
+            });
+            clickButton(main, "Command4"); // プリンタ設定
+            whenModal("BukkenList", [&main](QWidget& list) {
+                clickButton(list, "Command3D7");  // 全選択
+                clickButton(list, "Command3D10"); // 一括印刷, answered Yes
+                clickButton(list, "Command3D4");  // 戻る
+                clickButton(main, "Command3D1");  // 終了
+            });
+            clickButton(main, "Command1"); // 項目入力＆印刷
+        });
+        boxes.answer(ui::Answer::Yes);
+        app::RunApplication(appDir);
+        QCOMPARE(boxes.unscripted, 0);
+        QCOMPARE(paperShown, prints ? QStringLiteral("この用紙に収まります。")
+                                    : QStringLiteral("この用紙には収まりません。"));
+
+        const QStringList pdfs = QDir(appDir).entryList({QStringLiteral("*.pdf*")}, QDir::Files);
+        const QString overflow =
+            QStringLiteral("印刷範囲をオーバーしました\r\n拡大率をもっと小さくして下さい");
+        if (!prints) {
+            QVERIFY(pdfs.isEmpty());
+            QCOMPARE(boxes.texts().count(overflow), 1);
+            return;
+        }
+        const QString batch = appDir + QStringLiteral("/") +
+                              QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
+                              QStringLiteral("_cards.pdf");
+        QCOMPARE(pdfs, QStringList{QFileInfo(batch).fileName()});
+        QVERIFY(
+            boxes.texts().contains(QStringLiteral("プリンタがないため、"
+                                                  "3枚のカードをPDFファイルに保存しました\r\n") +
+                                   batch));
+        QCOMPARE(pdfInfo(batch, "Pages"), QStringLiteral("3"));
+        QCOMPARE(pdfInfo(batch, "Page size").startsWith(QStringLiteral("842 x 595")), landscape);
+
+        // The same three cards printed one by one, as the entry form's 印刷.
+        std::vector<model::BukkenRecord> records(3);
+        QCOMPARE(model::ParsePropertyData(fixture("list-before.DAT").toStdString(), records, {}),
+                 3);
+        const char* names[] = {"コーポ緑", "ハイツ青葉", "メゾン桜"};
+        const char* kinds[] = {"アパート", "マンション", "貸家"};
+        QTemporaryDir pages;
+        for (int i = 0; i < 3; ++i) {
+            card::ComposeCard(0, records[static_cast<std::size_t>(i)]);
+            const QString single =
+                appDir + QStringLiteral("/") +
+                QString::fromStdString(records[static_cast<std::size_t>(i)].Code).trimmed() +
+                QStringLiteral(".pdf");
+            const QString text = pageText(batch, i + 1);
+            QVERIFY2(text.contains(QString::fromUtf8(names[i])), names[i]);
+            QVERIFY2(text.contains(QString::fromUtf8(kinds[i])), kinds[i]);
+            QVERIFY(text.contains(
+                QString::fromStdString(records[static_cast<std::size_t>(i)].Code).trimmed()));
+            const QImage alone =
+                pageImage(single, 1, pages.filePath(QStringLiteral("single%1").arg(i)));
+            QVERIFY(!alone.isNull());
+            QVERIFY2(alone ==
+                         pageImage(batch, i + 1, pages.filePath(QStringLiteral("batch%1").arg(i))),
+                     names[i]);
+        }
     }
 };
 
