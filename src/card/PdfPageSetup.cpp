@@ -24,7 +24,6 @@ namespace {
 
 using ui::TwRect;
 
-const QColor LightGrey(192, 192, 192);
 const QString WindowFace = QStringLiteral("ＭＳ ゴシック");
 constexpr double ControlPoints = 13.5;
 constexpr double NotePoints = 10.5;
@@ -65,13 +64,7 @@ PdfPageSetup::PdfPageSetup(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("PdfPageSetup"));
     setWindowTitle(QStringLiteral("用紙の設定"));
     setFixedSize(ui::Tw(5760), ui::Tw(3960));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, LightGrey);
-    pal.setColor(QPalette::Button, LightGrey);
-    pal.setColor(QPalette::WindowText, Qt::black);
-    pal.setColor(QPalette::ButtonText, Qt::black);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    ui::UseGreyWindow(this);
     setFont(ui::MakeFont(WindowFace, ControlPoints));
     const QFont note = ui::MakeFont(WindowFace, NotePoints);
 

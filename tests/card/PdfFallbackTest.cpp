@@ -8,6 +8,7 @@
 #include "model/AppState.h"
 #include "model/Cp932Qt.h"
 #include "support/MessageAnswerer.h"
+#include "support/PdfPages.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/ScratchApp.h"
 
@@ -16,7 +17,6 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -28,40 +28,6 @@
 namespace mimosa::test {
 
 namespace {
-
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000))
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int pageCount(const QString& pdf) {
-    static const QRegularExpression pages(QStringLiteral("Pages:\\s+(\\d+)"));
-    const auto m = pages.match(run(QStringLiteral("pdfinfo"), {pdf}));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
-
-QString pageSize(const QString& pdf) {
-    static const QRegularExpression size(QStringLiteral("Page size:\\s+([0-9.]+ x [0-9.]+)"));
-    return size.match(run(QStringLiteral("pdfinfo"), {pdf})).captured(1);
-}
-
-QString pageText(const QString& pdf, int page) {
-    const QString n = QString::number(page);
-    return run(QStringLiteral("pdftotext"),
-               {QStringLiteral("-f"), n, QStringLiteral("-l"), n, pdf, QStringLiteral("-")});
-}
-
-// One page at 100 dpi, rendered to prefix + ".png".
-QImage pageImage(const QString& pdf, int page, const QString& prefix) {
-    const QString n = QString::number(page);
-    run(QStringLiteral("pdftoppm"),
-        {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-f"), n, QStringLiteral("-l"),
-         n, QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf, prefix});
-    return QImage(prefix + QStringLiteral(".png"));
-}
 
 QString today() {
     return QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
@@ -137,16 +103,15 @@ private slots:
         card::ComposeCard(0, card("A123"));
         const QString file = exported(QStringLiteral("A123.pdf"));
         QCOMPARE(exportedFiles(), QStringList{QStringLiteral("A123.pdf")});
-        QCOMPARE(pageCount(file), 1);
-        QCOMPARE(pageSize(file), QStringLiteral("595 x 842")); // A4 portrait
+        QCOMPARE(PdfPages(file), 1);
+        QCOMPARE(PdfInfo(file, "Page size"), QStringLiteral("595 x 842 pts (A4)")); // A4 portrait
         QCOMPARE(messages().size(), 1);
         QCOMPARE(messages()[0],
                  (card::PrinterAvailable() ? QString() : QStringLiteral("プリンタがないため、")) +
                      QStringLiteral("カードをPDFファイルに保存しました\r\n") + file);
 
         // The page holds the card at the paper's corner.
-        const QString words =
-            run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
+        const QString words = PdfPageText(file, 1, true);
         QVERIFY(words.contains(QStringLiteral("xMin=\"243.720000\"")));
         QVERIFY(words.contains(QStringLiteral(">50,000<")));
     }
@@ -163,10 +128,10 @@ private slots:
                                                QStringLiteral("A1_3.pdf")}));
         QVERIFY(own.open(QIODevice::ReadOnly));
         QCOMPARE(own.readAll(), QByteArray("the shop's own file"));
-        QVERIFY(
-            pageText(exported(QStringLiteral("A1_2.pdf")), 1).contains(QStringLiteral("一回目")));
-        QVERIFY(
-            pageText(exported(QStringLiteral("A1_3.pdf")), 1).contains(QStringLiteral("二回目")));
+        QVERIFY(PdfPageText(exported(QStringLiteral("A1_2.pdf")), 1)
+                    .contains(QStringLiteral("一回目")));
+        QVERIFY(PdfPageText(exported(QStringLiteral("A1_3.pdf")), 1)
+                    .contains(QStringLiteral("二回目")));
         // Each print names the file it wrote.
         QCOMPARE(messages().size(), 2);
         QVERIFY(messages()[0].endsWith(exported(QStringLiteral("A1_2.pdf"))));
@@ -188,16 +153,16 @@ private slots:
         printBatch(cards);
         const QString file = exported(today() + QStringLiteral("_cards.pdf"));
         QCOMPARE(exportedFiles(), QStringList{QFileInfo(file).fileName()});
-        QCOMPARE(pageCount(file), 5);
+        QCOMPARE(PdfPages(file), 5);
         const char* names[] = {"青葉荘", "サンプルマンション", "桜の家", "コードなし", "メゾン緑"};
         const char* kinds[] = {"アパート", "マンション", "貸家", "マンション", "アパート"};
         for (int i = 0; i < 5; ++i) {
-            const QString text = pageText(file, i + 1);
+            const QString text = PdfPageText(file, i + 1);
             QVERIFY2(text.contains(QString::fromUtf8(names[i])), names[i]);
             QVERIFY2(text.contains(QString::fromUtf8(kinds[i])), kinds[i]);
         }
-        QVERIFY(pageText(file, 1).contains(QStringLiteral("A1")));
-        QVERIFY(pageText(file, 2).contains(QStringLiteral("B2")));
+        QVERIFY(PdfPageText(file, 1).contains(QStringLiteral("A1")));
+        QVERIFY(PdfPageText(file, 2).contains(QStringLiteral("B2")));
         QCOMPARE(messages().size(), 1);
         QVERIFY(messages()[0].contains(QStringLiteral("5枚のカードをPDFファイルに保存しました")));
         QVERIFY(messages()[0].endsWith(file));
@@ -206,7 +171,7 @@ private slots:
         printBatch({card("C3")});
         QCOMPARE(exportedFiles().size(), 2);
         QVERIFY(QFileInfo::exists(exported(today() + QStringLiteral("_cards_2.pdf"))));
-        QCOMPARE(pageCount(file), 5);
+        QCOMPARE(PdfPages(file), 5);
     }
 
     void batchPagesAreTheSingleCards() {
@@ -219,8 +184,9 @@ private slots:
         QTemporaryDir pages;
         for (int i = 0; i < 3; ++i) {
             const QString single = exported(QStringLiteral("K%1.pdf").arg(i));
-            const QImage a = pageImage(single, 1, pages.filePath(QStringLiteral("s%1").arg(i)));
-            const QImage b = pageImage(batch, i + 1, pages.filePath(QStringLiteral("b%1").arg(i)));
+            const QImage a = PdfPageImage(single, 1, pages.filePath(QStringLiteral("s%1").arg(i)));
+            const QImage b =
+                PdfPageImage(batch, i + 1, pages.filePath(QStringLiteral("b%1").arg(i)));
             QVERIFY(!a.isNull());
             QCOMPARE(a.size(), QSize(827, 1170)); // A4 at 100 dpi
             QVERIFY2(a == b, qPrintable(QStringLiteral("page %1").arg(i + 1)));
@@ -236,7 +202,7 @@ private slots:
         printBatch({card("A1"), card("B2")});
         QCOMPARE(exportedFiles(),
                  (QStringList{QStringLiteral("shop.pdf"), QStringLiteral("shop_2.pdf")}));
-        QCOMPARE(pageCount(exported(QStringLiteral("shop_2.pdf"))), 2);
+        QCOMPARE(PdfPages(exported(QStringLiteral("shop_2.pdf"))), 2);
         QVERIFY(own.open(QIODevice::ReadOnly));
         QCOMPARE(own.readAll(), QByteArray("kept"));
         QVERIFY(messages().value(0).endsWith(exported(QStringLiteral("shop_2.pdf"))));
@@ -258,13 +224,10 @@ private slots:
         const QString file = exported(today() + QStringLiteral("_cards.pdf"));
         if (prints) {
             QCOMPARE(printed, 3);
-            QCOMPARE(pageCount(file), 3);
-            QCOMPARE(pageSize(file), QStringLiteral("842 x 595"));
+            QCOMPARE(PdfPages(file), 3);
+            QCOMPARE(PdfInfo(file, "Page size"), QStringLiteral("842 x 595 pts (A4)"));
             // The rent at twice its place: 4875 twips / 1.2 × 2 = 8125 px at 1200 dpi.
-            const QString words =
-                run(QStringLiteral("pdftotext"),
-                    {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                     QStringLiteral("1"), QStringLiteral("-bbox"), file, QStringLiteral("-")});
+            const QString words = PdfPageText(file, 1, true);
             QVERIFY(words.contains(
                 QRegularExpression(QStringLiteral("xMin=\"487.500000\"[^>]*>50,000<"))));
             QCOMPARE(messages().size(), 1);
@@ -298,8 +261,8 @@ private slots:
             QCOMPARE(messages(), QStringList{QStringLiteral("画像の一時保存に失敗しました")});
         }
         QCOMPARE(exportedFiles(), QStringList{QFileInfo(file).fileName()});
-        QCOMPARE(pageCount(file), 2);
-        QVERIFY(pageText(file, 2).contains(QStringLiteral("サンプルマンション")));
+        QCOMPARE(PdfPages(file), 2);
+        QVERIFY(PdfPageText(file, 2).contains(QStringLiteral("サンプルマンション")));
         QCOMPARE(messages().size(), 2);
         QVERIFY(messages()[1].contains(QStringLiteral("2枚")));
     }

@@ -9,6 +9,7 @@
 #include "model/Cp932.h"
 #include "model/PropertyFile.h"
 #include "support/MessageAnswerer.h"
+#include "support/PdfPages.h"
 
 #include <QApplication>
 #include <QDate>
@@ -19,10 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -91,34 +90,6 @@ void typeInto(QWidget& form, const char* box, const QString& text) {
         commit.setCommitString(text);
         QApplication::sendEvent(edit, &commit);
     }
-}
-
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    return p.waitForFinished(60000) ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
-}
-
-// A line of pdfinfo's report: "Pages", "Page size".
-QString pdfInfo(const QString& pdf, const char* item) {
-    const QRegularExpression line(QStringLiteral("^%1:\\s+(.*)$").arg(QLatin1String(item)),
-                                  QRegularExpression::MultilineOption);
-    return line.match(run(QStringLiteral("pdfinfo"), {pdf})).captured(1).trimmed();
-}
-
-QString pageText(const QString& pdf, int page) {
-    const QString n = QString::number(page);
-    return run(QStringLiteral("pdftotext"),
-               {QStringLiteral("-f"), n, QStringLiteral("-l"), n, pdf, QStringLiteral("-")});
-}
-
-// One page at 100 dpi.
-QImage pageImage(const QString& pdf, int page, const QString& prefix) {
-    const QString n = QString::number(page);
-    run(QStringLiteral("pdftoppm"),
-        {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-f"), n, QStringLiteral("-l"),
-         n, QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf, prefix});
-    return QImage(prefix + QStringLiteral(".png"));
 }
 
 void clickLine(QWidget& listWindow, int row) {
@@ -262,8 +233,8 @@ private slots:
             boxes.texts().contains(QStringLiteral("プリンタがないため、"
                                                   "3枚のカードをPDFファイルに保存しました\r\n") +
                                    batch));
-        QCOMPARE(pdfInfo(batch, "Pages"), QStringLiteral("3"));
-        QCOMPARE(pdfInfo(batch, "Page size").startsWith(QStringLiteral("842 x 595")), landscape);
+        QCOMPARE(PdfInfo(batch, "Pages"), QStringLiteral("3"));
+        QCOMPARE(PdfInfo(batch, "Page size").startsWith(QStringLiteral("842 x 595")), landscape);
 
         // The same three cards printed one by one, as the entry form's 印刷.
         std::vector<model::BukkenRecord> records(3);
@@ -278,16 +249,16 @@ private slots:
                 appDir + QStringLiteral("/") +
                 QString::fromStdString(records[static_cast<std::size_t>(i)].Code).trimmed() +
                 QStringLiteral(".pdf");
-            const QString text = pageText(batch, i + 1);
+            const QString text = PdfPageText(batch, i + 1);
             QVERIFY2(text.contains(QString::fromUtf8(names[i])), names[i]);
             QVERIFY2(text.contains(QString::fromUtf8(kinds[i])), kinds[i]);
             QVERIFY(text.contains(
                 QString::fromStdString(records[static_cast<std::size_t>(i)].Code).trimmed()));
             const QImage alone =
-                pageImage(single, 1, pages.filePath(QStringLiteral("single%1").arg(i)));
+                PdfPageImage(single, 1, pages.filePath(QStringLiteral("single%1").arg(i)));
             QVERIFY(!alone.isNull());
-            QVERIFY2(alone ==
-                         pageImage(batch, i + 1, pages.filePath(QStringLiteral("batch%1").arg(i))),
+            QVERIFY2(alone == PdfPageImage(batch, i + 1,
+                                           pages.filePath(QStringLiteral("batch%1").arg(i))),
                      names[i]);
         }
     }

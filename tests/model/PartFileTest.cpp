@@ -14,13 +14,6 @@ namespace {
 
 class PartFileTest : public ModelTest {
 protected:
-    std::vector<std::string> names() const {
-        std::vector<std::string> out;
-        for (const auto& e : std::filesystem::directory_iterator(m_dir))
-            out.push_back(e.path().filename().string());
-        std::sort(out.begin(), out.end());
-        return out;
-    }
     bool writeNew(const std::string& name, const std::string& bytes, std::string* got = nullptr) {
         PartFile f;
         if (!f.create(path(name)) || !f.write(bytes.data(), bytes.size()) || !f.commit())
