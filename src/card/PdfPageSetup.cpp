@@ -1,6 +1,7 @@
 #include "card/PdfPageSetup.h"
 
 #include "card/PdfDocument.h"
+#include "card/PdfPageSetupIds.h"
 #include "card/PrintGeometry.h"
 #include "card/PrintImage.h"
 #include "card/Printer.h"
@@ -61,7 +62,7 @@ QLabel* label(QWidget* parent, const QString& text, const QRect& rect,
 } // namespace
 
 PdfPageSetup::PdfPageSetup(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("PdfPageSetup"));
+    setObjectName(QString::fromLatin1(page_ids::Window));
     setWindowTitle(QStringLiteral("用紙の設定"));
     setFixedSize(ui::Tw(5760), ui::Tw(3960));
     ui::UseGreyWindow(this);
@@ -72,12 +73,12 @@ PdfPageSetup::PdfPageSetup(QWidget* parent) : QDialog(parent) {
                         QStringLiteral("プリンタがないため、カードは外部出力パスに"
                                        "PDFファイルとして保存されます。"),
                         TwRect(120, 120, 5520, 570), Qt::AlignLeft | Qt::AlignTop);
-    why->setObjectName(QStringLiteral("Label1"));
+    why->setObjectName(QString::fromLatin1(page_ids::Note));
     why->setWordWrap(true);
     why->setFont(note);
 
     m_paper = new QComboBox(this);
-    m_paper->setObjectName(QStringLiteral("PaperSize"));
+    m_paper->setObjectName(QString::fromLatin1(page_ids::Paper));
     m_paper->setGeometry(TwRect(1440, 840, 3480, 390));
     label(this, QStringLiteral("用紙(&S)"), TwRect(120, 840, 1260, 390),
           Qt::AlignRight | Qt::AlignVCenter)
@@ -86,10 +87,10 @@ PdfPageSetup::PdfPageSetup(QWidget* parent) : QDialog(parent) {
     label(this, QStringLiteral("向き"), TwRect(120, 1380, 1260, 390),
           Qt::AlignRight | Qt::AlignVCenter);
     m_portrait = new QRadioButton(QStringLiteral("縦(&P)"), this);
-    m_portrait->setObjectName(QStringLiteral("Portrait"));
+    m_portrait->setObjectName(QString::fromLatin1(page_ids::Portrait));
     m_portrait->setGeometry(TwRect(1440, 1380, 1200, 390));
     m_landscape = new QRadioButton(QStringLiteral("横(&L)"), this);
-    m_landscape->setObjectName(QStringLiteral("Landscape"));
+    m_landscape->setObjectName(QString::fromLatin1(page_ids::Landscape));
     m_landscape->setGeometry(TwRect(2760, 1380, 1200, 390));
     auto* orientation = new QButtonGroup(this);
     orientation->addButton(m_portrait);
@@ -101,17 +102,17 @@ PdfPageSetup::PdfPageSetup(QWidget* parent) : QDialog(parent) {
     rule->setGeometry(TwRect(120, 1920, 5520, 30));
 
     m_card = label(this, QString(), TwRect(120, 2040, 5520, 600), Qt::AlignLeft | Qt::AlignTop);
-    m_card->setObjectName(QStringLiteral("CardSize"));
+    m_card->setObjectName(QString::fromLatin1(page_ids::CardSize));
     m_card->setFont(note);
     m_fit = label(this, QString(), TwRect(120, 2640, 5520, 360));
-    m_fit->setObjectName(QStringLiteral("Fit"));
+    m_fit->setObjectName(QString::fromLatin1(page_ids::Fit));
     m_fit->setFont(note);
 
     auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    cancel->setObjectName(QStringLiteral("Cancel"));
+    cancel->setObjectName(QString::fromLatin1(page_ids::Cancel));
     cancel->setGeometry(TwRect(3360, 3240, 1095, 495));
     auto* ok = new QPushButton(QStringLiteral("ＯＫ"), this);
-    ok->setObjectName(QStringLiteral("Ok"));
+    ok->setObjectName(QString::fromLatin1(page_ids::Ok));
     ok->setGeometry(TwRect(4560, 3240, 1095, 495));
     QPalette red = ok->palette();
     red.setColor(QPalette::ButtonText, QColor(192, 0, 0));

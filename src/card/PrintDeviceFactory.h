@@ -7,7 +7,7 @@
 // variant ("_2", "_3"…) when the name is taken.
 //
 // Test seam: SetPrintDeviceFactory replaces that for every later print
-// (ComposeCard mode 0, batch printing); an empty function restores it.
+// (ComposeCard in print mode, batch printing); an empty function restores it.
 // The tests' RecordingPrinter (tests/support) does this for the span of a scope.
 #include "card/PrintDevice.h"
 

@@ -16,7 +16,7 @@
 //     {
 //         card::PrintRun run;          // batch printing
 //         for (...) {
-//             card::ComposeCard(0, record);
+//             card::ComposeCard(card::CardMode::Print, record);
 //             if (card::PrintRun::Stopped()) break;
 //         }
 //     }                                // the document named, one message

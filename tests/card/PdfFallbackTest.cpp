@@ -64,7 +64,7 @@ class PdfFallbackTest : public QObject {
         int n = 0;
         for (const model::BukkenRecord& r : cards) {
             ++n;
-            card::ComposeCard(0, r);
+            card::ComposeCard(card::CardMode::Print, r);
             if (card::PrintRun::Stopped())
                 break;
         }
@@ -100,7 +100,7 @@ private slots:
     }
 
     void singleCardIsOneFileAndOneNotice() {
-        card::ComposeCard(0, card("A123"));
+        card::ComposeCard(card::CardMode::Print, card("A123"));
         const QString file = exported(QStringLiteral("A123.pdf"));
         QCOMPARE(exportedFiles(), QStringList{QStringLiteral("A123.pdf")});
         QCOMPARE(PdfPages(file), 1);
@@ -122,8 +122,8 @@ private slots:
         QVERIFY(own.open(QIODevice::WriteOnly));
         own.write("the shop's own file");
         own.close();
-        card::ComposeCard(0, card("A1", 1, "一回目"));
-        card::ComposeCard(0, card("A1", 1, "二回目"));
+        card::ComposeCard(card::CardMode::Print, card("A1", 1, "一回目"));
+        card::ComposeCard(card::CardMode::Print, card("A1", 1, "二回目"));
         QCOMPARE(exportedFiles(), (QStringList{QStringLiteral("A1.pdf"), QStringLiteral("A1_2.pdf"),
                                                QStringLiteral("A1_3.pdf")}));
         QVERIFY(own.open(QIODevice::ReadOnly));
@@ -139,8 +139,8 @@ private slots:
     }
 
     void codesThatAreNoFileNameBecomeCard() {
-        card::ComposeCard(0, card(""));
-        card::ComposeCard(0, card("../x"));
+        card::ComposeCard(card::CardMode::Print, card(""));
+        card::ComposeCard(card::CardMode::Print, card("../x"));
         QCOMPARE(exportedFiles(),
                  (QStringList{QStringLiteral("card.pdf"), QStringLiteral("card_2.pdf")}));
         QVERIFY(!QFileInfo::exists(m_export.filePath(QStringLiteral("../x.pdf"))));
@@ -178,7 +178,7 @@ private slots:
         const std::vector<model::BukkenRecord> cards = {card("K0", 0), card("K1", 1),
                                                         card("K2", 2)};
         for (const model::BukkenRecord& r : cards)
-            card::ComposeCard(0, r);
+            card::ComposeCard(card::CardMode::Print, r);
         printBatch(cards);
         const QString batch = exported(today() + QStringLiteral("_cards.pdf"));
         QTemporaryDir pages;
@@ -247,15 +247,15 @@ private slots:
         const QString file = exported(today() + QStringLiteral("_cards.pdf"));
         {
             card::PrintRun run;
-            card::ComposeCard(0, card("A1", 0, "青葉荘"));
-            card::ComposeCard(0, card("B2", 1, "サンプルマンション"));
+            card::ComposeCard(card::CardMode::Print, card("A1", 0, "青葉荘"));
+            card::ComposeCard(card::CardMode::Print, card("B2", 1, "サンプルマンション"));
             QCOMPARE(exportedFiles(),
                      QStringList{QFileInfo(file).fileName() + QStringLiteral(".part")});
             {
                 ReadOnlyFolder folder(m_app->path().toStdString());
                 if (!folder.active())
                     QSKIP("the folder cannot be made read-only here");
-                card::ComposeCard(0, card("C3"));
+                card::ComposeCard(card::CardMode::Print, card("C3"));
             }
             QVERIFY(card::PrintRun::Stopped());
             QCOMPARE(messages(), QStringList{QStringLiteral("画像の一時保存に失敗しました")});

@@ -1,6 +1,7 @@
 // The paper of the PDF output, chosen in our own page setup: what it offers,
 // what it tells of the card, and that only ＯＫ changes the page.
 #include "card/PdfPageSetup.h"
+#include "card/PdfPageSetupIds.h"
 #include "card/Printer.h"
 #include "model/AppState.h"
 #include "support/ScratchApp.h"
@@ -19,6 +20,8 @@
 
 namespace mimosa::test {
 
+namespace page_ids = card::page_ids;
+
 class PdfPageSetupTest : public QObject {
     Q_OBJECT
     std::optional<ScratchApp> m_app;
@@ -32,7 +35,7 @@ class PdfPageSetupTest : public QObject {
     }
     // Opens the dialog modally and runs act in it.
     static void inDialog(const std::function<void(card::PdfPageSetup&)>& act) {
-        auto watch = WhenShown(QStringLiteral("PdfPageSetup"), [&](QWidget* w) {
+        auto watch = WhenShown(card::page_ids::Window, [&](QWidget* w) {
             auto* d = static_cast<card::PdfPageSetup*>(w);
             act(*d);
             if (d->isVisible())
@@ -51,7 +54,7 @@ private slots:
         setPage(QPageSize::JisB5, QPageLayout::Landscape);
         card::PdfPageSetup d;
         QCOMPARE(d.windowTitle(), QStringLiteral("用紙の設定"));
-        auto* paper = control<QComboBox>(d, "PaperSize");
+        auto* paper = control<QComboBox>(d, page_ids::Paper);
         QStringList items;
         for (int i = 0; i < paper->count(); ++i)
             items << paper->itemText(i);
@@ -62,7 +65,7 @@ private slots:
                               QStringLiteral("レター（215.9×279.4mm）"),
                               QStringLiteral("リーガル（215.9×355.6mm）")}));
         QCOMPARE(paper->currentText(), QStringLiteral("B5（182×257mm）"));
-        QVERIFY(control<QRadioButton>(d, "Landscape")->isChecked());
+        QVERIFY(control<QRadioButton>(d, page_ids::Landscape)->isChecked());
         bool helpKey = false;
         for (const QShortcut* key : d.findChildren<QShortcut*>())
             helpKey = helpKey || key->key() == QKeySequence(Qt::Key_F1);
@@ -106,12 +109,13 @@ private slots:
         model::State().settings.PrintScale = scale;
         model::State().settings.LeftMargin = left;
         card::PdfPageSetup d;
-        auto* box = control<QComboBox>(d, "PaperSize");
+        auto* box = control<QComboBox>(d, page_ids::Paper);
         box->setCurrentIndex(box->findText(paper));
-        QTest::mouseClick(control<QRadioButton>(d, landscape ? "Landscape" : "Portrait"),
-                          Qt::LeftButton);
-        QCOMPARE(control<QLabel>(d, "CardSize")->text(), card);
-        QLabel* fit = control<QLabel>(d, "Fit");
+        QTest::mouseClick(
+            control<QRadioButton>(d, landscape ? page_ids::Landscape : page_ids::Portrait),
+            Qt::LeftButton);
+        QCOMPARE(control<QLabel>(d, page_ids::CardSize)->text(), card);
+        QLabel* fit = control<QLabel>(d, page_ids::Fit);
         QCOMPARE(fit->text(), fits ? QStringLiteral("この用紙に収まります。")
                                    : QStringLiteral("この用紙には収まりません。"));
         QCOMPARE(fit->palette().color(QPalette::WindowText),
@@ -121,14 +125,14 @@ private slots:
     void okByKeyboardChangesThePage() {
         inDialog([](card::PdfPageSetup& d) {
             // The focus starts in the paper list: A4 → A5 → B4.
-            auto* paper = control<QComboBox>(d, "PaperSize");
+            auto* paper = control<QComboBox>(d, page_ids::Paper);
             QCOMPARE(QApplication::focusWidget(), paper);
             QTest::keyClick(paper, Qt::Key_Down);
             QTest::keyClick(paper, Qt::Key_Down);
             QTest::keyClick(paper, Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), control<QRadioButton>(d, "Portrait"));
+            QCOMPARE(QApplication::focusWidget(), control<QRadioButton>(d, page_ids::Portrait));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
-            QVERIFY(control<QRadioButton>(d, "Landscape")->isChecked());
+            QVERIFY(control<QRadioButton>(d, page_ids::Landscape)->isChecked());
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         });
         const QPageLayout page = card::PdfPageLayout();
@@ -145,13 +149,13 @@ private slots:
     void cancelAndEscapeKeepThePage() {
         QFETCH(bool, escape);
         inDialog([escape](card::PdfPageSetup& d) {
-            auto* paper = control<QComboBox>(d, "PaperSize");
+            auto* paper = control<QComboBox>(d, page_ids::Paper);
             paper->setCurrentIndex(0);
-            QTest::mouseClick(control<QRadioButton>(d, "Landscape"), Qt::LeftButton);
+            QTest::mouseClick(control<QRadioButton>(d, page_ids::Landscape), Qt::LeftButton);
             if (escape)
                 QTest::keyClick(&d, Qt::Key_Escape);
             else
-                QTest::mouseClick(control<QPushButton>(d, "Cancel"), Qt::LeftButton);
+                QTest::mouseClick(control<QPushButton>(d, page_ids::Cancel), Qt::LeftButton);
             QVERIFY(!d.isVisible());
         });
         QCOMPARE(card::PdfPageLayout().pageSize().id(), QPageSize::A4);

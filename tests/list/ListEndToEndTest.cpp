@@ -2,9 +2,13 @@
 // the user adds a property, edits another and deletes a third in the list
 // window and the entry form, and ends the program. The data file written is
 // compared with one written by hand.
+#include "app/MainWindowIds.h"
 #include "app/Startup.h"
 #include "card/ComposeCard.h"
+#include "card/PdfPageSetupIds.h"
 #include "card/Printer.h"
+#include "entry/ItemInputIds.h"
+#include "list/BukkenListIds.h"
 #include "model/AppState.h"
 #include "model/Cp932.h"
 #include "model/PropertyFile.h"
@@ -93,7 +97,7 @@ void typeInto(QWidget& form, const char* box, const QString& text) {
 }
 
 void clickLine(QWidget& listWindow, int row) {
-    auto* list = child<QListView>(listWindow, "List1");
+    auto* list = child<QListView>(listWindow, list::ids::List);
     if (!list)
         return;
     const QRect r = list->visualRect(list->model()->index(row, 0));
@@ -116,35 +120,35 @@ private slots:
         }
         MessageAnswerer boxes(ui::Answer::No); // the first start's "データを初期化します"
 
-        whenModal("MainWindow", [](QWidget& main) {
-            whenModal("BukkenList", [&main](QWidget& list) {
+        whenModal(app::ids::Window, [](QWidget& main) {
+            whenModal(list::ids::Window, [&main](QWidget& list) {
                 // Add: a new property from the default one, with its own code,
                 // name and room.
-                whenModal("ItemInput", [](QWidget& form) {
-                    auto* code = child<QLineEdit>(form, "Text17");
+                whenModal(entry::ids::Window, [](QWidget& form) {
+                    auto* code = child<QLineEdit>(form, entry::ids::Code);
                     code->setFocus();
                     QTest::keyClicks(code, QStringLiteral("d004"));
-                    typeInto(form, "Text1", QStringLiteral("グリーンハイツ"));
-                    typeInto(form, "Text2", QStringLiteral("305"));
-                    clickButton(form, "Command3D3"); // 登録
+                    typeInto(form, entry::ids::BuildingName, QStringLiteral("グリーンハイツ"));
+                    typeInto(form, entry::ids::RoomNo, QStringLiteral("305"));
+                    clickButton(form, entry::ids::Save);
                 });
-                clickButton(list, "Command3D2"); // 追加
+                clickButton(list, list::ids::Add);
 
                 // Edit B002 (second line): a new rent.
                 clickLine(list, 1);
-                whenModal("ItemInput", [](QWidget& form) {
-                    typeInto(form, "Text4", QStringLiteral("55000"));
-                    clickButton(form, "Command3D3");
+                whenModal(entry::ids::Window, [](QWidget& form) {
+                    typeInto(form, entry::ids::Rent, QStringLiteral("55000"));
+                    clickButton(form, entry::ids::Save);
                 });
-                clickButton(list, "Command3D1"); // 修正
+                clickButton(list, list::ids::Edit);
 
                 // Delete C003, now the third line.
                 clickLine(list, 2);
-                clickButton(list, "Command3D3"); // 削除, answered Yes
-                clickButton(list, "Command3D4"); // 戻る
-                clickButton(main, "Command3D1"); // 終了
+                clickButton(list, list::ids::Delete); // answered Yes
+                clickButton(list, list::ids::Back);
+                clickButton(main, app::ids::Quit);
             });
-            clickButton(main, "Command1"); // 項目入力＆印刷
+            clickButton(main, app::ids::ItemInput);
         });
         boxes.answer(ui::Answer::Yes);
         app::RunApplication(appDir);
@@ -194,22 +198,23 @@ private slots:
         }
         MessageAnswerer boxes(ui::Answer::No);
         QString paperShown;
-        whenModal("MainWindow", [&](QWidget& main) {
+        whenModal(app::ids::Window, [&](QWidget& main) {
             model::State().settings.PrintScale = static_cast<float>(scale);
-            whenModal("PdfPageSetup", [&](QWidget& setup) {
-                QTest::mouseClick(child<QRadioButton>(setup, landscape ? "Landscape" : "Portrait"),
+            whenModal(card::page_ids::Window, [&](QWidget& setup) {
+                QTest::mouseClick(child<QRadioButton>(setup, landscape ? card::page_ids::Landscape
+                                                                       : card::page_ids::Portrait),
                                   Qt::LeftButton);
-                paperShown = child<QLabel>(setup, "Fit")->text();
-                clickButton(setup, "Ok");
+                paperShown = child<QLabel>(setup, card::page_ids::Fit)->text();
+                clickButton(setup, card::page_ids::Ok);
             });
-            clickButton(main, "Command4"); // プリンタ設定
-            whenModal("BukkenList", [&main](QWidget& list) {
-                clickButton(list, "Command3D7");  // 全選択
-                clickButton(list, "Command3D10"); // 一括印刷, answered Yes
-                clickButton(list, "Command3D4");  // 戻る
-                clickButton(main, "Command3D1");  // 終了
+            clickButton(main, app::ids::PrinterSetup);
+            whenModal(list::ids::Window, [&main](QWidget& list) {
+                clickButton(list, list::ids::MarkAll);
+                clickButton(list, list::ids::PrintMarked); // answered Yes
+                clickButton(list, list::ids::Back);
+                clickButton(main, app::ids::Quit);
             });
-            clickButton(main, "Command1"); // 項目入力＆印刷
+            clickButton(main, app::ids::ItemInput);
         });
         boxes.answer(ui::Answer::Yes);
         app::RunApplication(appDir);
@@ -244,7 +249,7 @@ private slots:
         const char* kinds[] = {"アパート", "マンション", "貸家"};
         QTemporaryDir pages;
         for (int i = 0; i < 3; ++i) {
-            card::ComposeCard(0, records[static_cast<std::size_t>(i)]);
+            card::ComposeCard(card::CardMode::Print, records[static_cast<std::size_t>(i)]);
             const QString single =
                 appDir + QStringLiteral("/") +
                 QString::fromStdString(records[static_cast<std::size_t>(i)].Code).trimmed() +
