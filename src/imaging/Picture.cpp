@@ -193,6 +193,7 @@ bool WriteBmp(const QImage& image, const std::string& path) {
     if (!written || file.error() != QFileDevice::NoError ||
         std::rename(QFile::encodeName(part).constData(), targetName.constData()) != 0) {
         QFile::remove(part);
+        ImgKitNoteWritten(target, {}); // whatever is there now, we did not write it
         return false;
     }
     ImgKitNoteWritten(target, out);
