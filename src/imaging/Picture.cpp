@@ -4,14 +4,12 @@
 
 #include "imaging/WmfPainter.h"
 #include "imaging/WmfParser.h"
+#include "model/AtomicFile.h"
 
 #include <QFile>
 #include <QPainter>
 
-#include <cstdio>
-#include <cstring>
 #include <list>
-#include <unistd.h>
 
 namespace mimosa::imaging {
 
@@ -175,29 +173,12 @@ bool WriteBmp(const QImage& image, const std::string& path) {
     if (image.isNull())
         return false;
     const QByteArray out = bmpBytes(image);
-    // Written beside the target and renamed to it, so a reader never sees
-    // half a picture. No flush to disk: the file is made again at every
-    // print. The old file goes first, as a rename over it would have the
-    // file system write the new one out at once (ext4's guard for files
-    // replaced by rename), a millisecond or more for every card of a batch.
-    const QString target = QString::fromStdString(path);
-    const QString part = target + QStringLiteral(".part");
-    QFile file(part);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const bool written = file.write(out) == out.size();
-    file.close();
-    const QByteArray targetName = QFile::encodeName(target);
-    if (written && file.error() == QFileDevice::NoError)
-        ::unlink(targetName.constData());
-    if (!written || file.error() != QFileDevice::NoError ||
-        std::rename(QFile::encodeName(part).constData(), targetName.constData()) != 0) {
-        QFile::remove(part);
-        ImgKitNoteWritten(target, {}); // whatever is there now, we did not write it
-        return false;
-    }
-    ImgKitNoteWritten(target, out);
-    return true;
+    // No flush to disk: the file is made again at every print.
+    const bool written = static_cast<bool>(model::WriteFileAtomic(
+        path, std::string_view(out.constData(), std::size_t(out.size())), {.flushToDisk = false}));
+    // What is there now, if anything, is what we wrote or none of ours.
+    ImgKitNoteWritten(QString::fromStdString(path), written ? out : QByteArray());
+    return written;
 }
 
 } // namespace mimosa::imaging
