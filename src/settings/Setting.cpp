@@ -109,8 +109,14 @@ void noInputMethod(QLineEdit* box) {
     box->setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhNoPredictiveText);
 }
 
+// The file behind the selected item, as it is named in the folder.
 std::string itemFile(const QComboBox* box) {
     return box->currentIndex() < 0 ? std::string() : box->currentData().toByteArray().toStdString();
+}
+
+// The selected item's text, the upper-case name that is stored.
+std::string itemName(const QComboBox* box) {
+    return box->currentIndex() < 0 ? std::string() : cp932::fromQString(box->currentText());
 }
 
 } // namespace
@@ -389,7 +395,7 @@ SettingsInput Setting::readBoxes() const {
         in.italic[i] = m_italicBoxes[i]->isChecked();
     }
     for (int i = 0; i < model::KindCount; ++i)
-        in.backgrounds[i] = itemFile(m_backgroundBoxes[i]);
+        in.backgrounds[i] = itemName(m_backgroundBoxes[i]);
     return in;
 }
 

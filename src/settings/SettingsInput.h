@@ -19,7 +19,7 @@ struct SettingsInput {
     std::string mailAddress;
     std::array<std::string, model::FontGroupCount> fonts; // selected face, or empty
     std::array<bool, model::FontGroupCount> italic{};
-    std::array<std::string, model::KindCount> backgrounds; // file name, or empty
+    std::array<std::string, model::KindCount> backgrounds; // listed name, or empty
 };
 
 // The boxes' texts at load: magnification "0.00", margins as plain numbers.

@@ -67,7 +67,7 @@ private slots:
     void margins_data();
     void margins();
     void backgroundListsUpperCaseWithoutWorkingPicture();
-    void lowerCaseFileStoredByItsRealName();
+    void backgroundStoredInUpperCase();
     void mail_data();
     void mail();
     void companyNameKeptInCp932();
@@ -384,20 +384,27 @@ void SettingDialogTest::backgroundListsUpperCaseWithoutWorkingPicture() {
     }
 }
 
-void SettingDialogTest::lowerCaseFileStoredByItsRealName() {
-    // A name stored in upper case finds the file whatever its case.
-    model::State().settings.BackgroundFiles[1] = "BG04.WMF";
+void SettingDialogTest::backgroundStoredInUpperCase() {
+    writeBitmap(m_appDir->path() + QStringLiteral("/bg05.bmp"), Qt::green);
+    // A name stored in upper case finds its file whatever the file's case,
+    // and the preview shows that file.
+    model::State().settings.BackgroundFiles[1] = "BG05.BMP";
     model::State().settings.BackgroundFiles[2] = "bg02.bmp";
     m_dialog = open();
-    QCOMPARE(control<QComboBox>("Combo2_1")->currentText(), QStringLiteral("BG04.WMF"));
+    QCOMPARE(control<QComboBox>("Combo2_1")->currentText(), QStringLiteral("BG05.BMP"));
     QCOMPARE(control<QComboBox>("Combo2_2")->currentText(), QStringLiteral("BG02.BMP"));
+    control<QComboBox>("Combo2_1")->setFocus(Qt::TabFocusReason);
+    const QImage shown = control<QLabel>("Image1")->pixmap().toImage();
+    QCOMPARE(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::green));
+
+    pick(control<QComboBox>("Combo2_0"), 2); // bg04.wmf, listed as BG04.WMF
     clickOk();
     QVERIFY(accepted());
-    // Stored as the file is named, so AppPath + name opens it.
+    // The selected item's text, whatever the case of the file behind it.
     const auto& files = model::State().settings.BackgroundFiles;
-    QCOMPARE(files[1], std::string("bg04.wmf"));
+    QCOMPARE(files[0], std::string("BG04.WMF"));
+    QCOMPARE(files[1], std::string("BG05.BMP"));
     QCOMPARE(files[2], std::string("BG02.BMP"));
-    QVERIFY(QFile::exists(QString::fromStdString(model::State().AppPath + files[1])));
 }
 
 void SettingDialogTest::mail_data() {
@@ -675,7 +682,7 @@ void SettingDialogTest::settingsSurviveARestart() {
     QVERIFY(s == chosen);
     QCOMPARE(s.FontNames[1], bytes("IPA明朝"));
     QCOMPARE(s.FontItalic[0], std::int16_t(-1));
-    QCOMPARE(s.BackgroundFiles[0], std::string("bg04.wmf"));
+    QCOMPARE(s.BackgroundFiles[0], std::string("BG04.WMF"));
     QCOMPARE(s.PrintScale, 1.5f);
     QCOMPARE(s.TopMargin, std::int16_t(12));
     QCOMPARE(s.LeftMargin, std::int16_t(-3));
