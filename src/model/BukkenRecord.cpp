@@ -5,8 +5,19 @@
 
 namespace mimosa::model {
 
+std::size_t CodeCut(std::string_view code) {
+    std::size_t end = 0;
+    while (end < code.size()) {
+        const std::size_t next = end + cp932::charLength(code, end);
+        if (next > CodeLength)
+            break;
+        end = next;
+    }
+    return end;
+}
+
 std::string FitCode(std::string_view code) {
-    std::string out(code.substr(0, CodeLength));
+    std::string out(code.substr(0, CodeCut(code)));
     out.resize(CodeLength, ' ');
     return out;
 }

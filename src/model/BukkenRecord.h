@@ -9,7 +9,12 @@ namespace mimosa::model {
 
 inline constexpr std::size_t CodeLength = 6;
 
-// Cuts a code to six bytes or fills it with spaces up to six.
+// How many bytes of code fit in six without splitting a double-byte
+// character.
+std::size_t CodeCut(std::string_view code);
+
+// Cuts a code to at most six bytes at a whole character and fills it with
+// spaces up to six.
 std::string FitCode(std::string_view code);
 
 // True when the code holds only spaces (a deleted slot).

@@ -184,6 +184,12 @@ const ItemCase kItemCases[] = {
          e.DefaultRecord.Code = "ABCDEF";
          return s == e;
      }},
+    {"LongCodeCutAtAWholeCharacter", "\"      \"", "\"ABCDEア\"",
+     [](const Settings& s, const Settings& d) {
+         Settings e = d;
+         e.DefaultRecord.Code = "ABCDE ";
+         return s == e;
+     }},
 };
 
 class SettingsItemTest : public SettingsFileTest, public ::testing::WithParamInterface<ItemCase> {};
