@@ -311,9 +311,10 @@ void BukkenList::deleteSelected() {
     }
 }
 
-void BukkenList::onListPressed(Qt::MouseButton button, Qt::MouseButtons buttons, QPoint pos,
-                               bool onLine) {
-    if (button != Qt::LeftButton || buttons != Qt::LeftButton || !onLine)
+void BukkenList::onListPressed(Qt::MouseButton button, Qt::MouseButtons buttons, QPoint pos) {
+    // A press anywhere in the mark column flips the selected line's mark,
+    // below the last line too.
+    if (button != Qt::LeftButton || buttons != Qt::LeftButton)
         return;
     if (pos.x() < m_list->width() - Tw(640))
         return;
