@@ -50,13 +50,6 @@ std::string trimRight(std::string s) {
     return s;
 }
 
-// CR LF and the lone CR of a paragraph break each end a line on screen.
-QString displayLines(QString text) {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
-}
-
 } // namespace
 
 BukkenList::BukkenList(QWidget* parent) : QDialog(parent), m_entryForm(entry::OpenItemInput) {
@@ -181,6 +174,7 @@ void BukkenList::buildWindow() {
     m_progress->setFrameStyle(QFrame::Panel | QFrame::Raised);
     m_progress->setLineWidth(2);
     m_progress->setAlignment(Qt::AlignCenter);
+    m_progress->setTextFormat(Qt::PlainText); // building names are not markup
     m_progress->setFont(ui::MakeFont(face, 18));
     m_progress->setAutoFillBackground(true);
     {
@@ -340,7 +334,7 @@ void BukkenList::beginProgress() {
 }
 
 void BukkenList::showProgress(const QString& text) {
-    m_progress->setText(displayLines(text));
+    m_progress->setText(ui::ShownLines(text));
     m_progress->repaint();
 }
 

@@ -246,6 +246,8 @@ private slots:
         QVERIFY(progress->isHidden());
         QCOMPARE(progress->geometry(), ui::TwRect(0, 3600, 4815, 2055));
         QCOMPARE(progress->text(), QStringLiteral("印刷中"));
+        // A building name in the progress text is shown as typed, not as markup.
+        QCOMPARE(progress->textFormat(), Qt::PlainText);
         QCOMPARE(progress->font().pointSizeF(), 18.0);
         // In front of the button panel: the last of the window's child widgets.
         QWidget* top = nullptr;
