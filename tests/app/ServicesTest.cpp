@@ -292,14 +292,18 @@ private slots:
         QVERIFY(w.browser()->toPlainText().contains(QStringLiteral("MMZ01.HTM")));
     }
 
+    // The frame is centred once the window is on screen (the frame with a
+    // window manager is tested in CenterWindowFrameTest).
     void centerWindow() {
         QWidget w;
         w.resize(300, 200);
         CenterWindow(&w);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
         const QRect screen = w.screen()->geometry();
         QCOMPARE(w.size(), QSize(300, 200));
-        QVERIFY(qAbs(w.frameGeometry().center().x() - screen.center().x()) <= 1);
-        QVERIFY(qAbs(w.frameGeometry().center().y() - screen.center().y()) <= 1);
+        QTRY_VERIFY(qAbs(w.frameGeometry().center().x() - screen.center().x()) <= 1);
+        QTRY_VERIFY(qAbs(w.frameGeometry().center().y() - screen.center().y()) <= 1);
     }
 };
 
