@@ -472,7 +472,9 @@ void ItemInput::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    QDialog::keyPressEvent(event);
+    // Enter presses a focused button, and nothing in a box.
+    if (!ui::EnterPressesFocusedButton(this, event))
+        QDialog::keyPressEvent(event);
 }
 
 void ItemInput::recallDefault() {

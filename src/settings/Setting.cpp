@@ -345,13 +345,8 @@ bool Setting::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Setting::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
-            button->click();
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!ui::EnterPressesFocusedButton(this, event))
+        QDialog::keyPressEvent(event);
 }
 
 void Setting::PreviewFont(int group) {

@@ -7,9 +7,11 @@
 #include <QApplication>
 #include <QAudioDevice>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMargins>
 #include <QMediaDevices>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QSoundEffect>
@@ -186,6 +188,16 @@ void InstallHelpKey(QWidget* window) {
     key->setObjectName(name);
     key->setContext(Qt::WindowShortcut);
     QObject::connect(key, &QShortcut::activated, window, [] { OpenHelpWindow(); });
+}
+
+bool EnterPressesFocusedButton(QWidget* window, QKeyEvent* event) {
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return false;
+    if (auto* button = qobject_cast<QPushButton*>(window->focusWidget()))
+        if (button->isEnabled() && button->isVisible())
+            button->click();
+    event->accept();
+    return true;
 }
 
 QString ProductAddress() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+class QKeyEvent;
 class QWidget;
 
 namespace mimosa::ui {
@@ -39,6 +40,11 @@ void OpenHelpWindow();
 
 // F1 in this window opens the help.
 void InstallHelpKey(QWidget* window);
+
+// For a dialog's keyPressEvent, where no button is a default: Enter (either
+// key) on a focused push button presses it, and in any other control presses
+// nothing. True when the key was Enter and has been dealt with.
+bool EnterPressesFocusedButton(QWidget* window, QKeyEvent* event);
 
 // The about box, titled "Information".
 void ShowAbout();

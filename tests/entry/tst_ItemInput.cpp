@@ -829,6 +829,40 @@ private slots:
         QCOMPARE(seen, expected);
     }
 
+    void enterOnAFocusedButtonPressesIt_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("question"); // the box it brings up, if any
+        QTest::addColumn<int>("composed");     // card mode, -1 for none
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("ﾃﾞﾌｫﾙﾄ呼出")
+            << "Command3D1" << int(Qt::Key_Return) << "デフォルトを呼び出します" << -1 << false;
+        QTest::newRow("ｲﾒｰｼﾞ表示") << "Command1" << int(Qt::Key_Enter) << "" << 1 << false;
+        QTest::newRow("印刷") << "Command2" << int(Qt::Key_Return) << "印刷を開始します" << -1
+                              << false;
+        QTest::newRow("ｷｬﾝｾﾙ") << "Command3" << int(Qt::Key_Return) << "" << -1 << true;
+        QTest::newRow("登録 without a code")
+            << "Command3D3" << int(Qt::Key_Enter) << "物件コードが未入力です" << -1 << false;
+    }
+    void enterOnAFocusedButtonPressesIt() {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QFETCH(QString, question);
+        QFETCH(int, composed);
+        QFETCH(bool, closes);
+        auto f = openAdd();
+        auto* b = f->findChild<QPushButton*>(button);
+        QVERIFY(b);
+        b->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(b, Qt::Key(key));
+        QCOMPARE(m_messages.texts(), question.isEmpty() ? QStringList() : QStringList{question});
+        QCOMPARE(m_composer.calls.size(), std::size_t(composed < 0 ? 0 : 1));
+        if (composed >= 0)
+            QCOMPARE(m_composer.calls[0].mode, std::int16_t(composed));
+        QCOMPARE(f->isVisible(), !closes);
+        QCOMPARE(State().CurrentIndex, closes ? -1 : 3);
+    }
+
     void enterInASingleLineBoxPressesNoButton() {
         auto f = openAdd();
         retype(line(f.get(), "Text17"), QStringLiteral("E1"));
