@@ -7,6 +7,7 @@
 #include "entry/SelectAllOnFocus.h"
 #include "entry/TextFunctions.h"
 #include "model/AppState.h"
+#include "model/Cp932Qt.h"
 #include "model/NumberFormat.h"
 #include "ui/MessageBox.h"
 #include "ui/Services.h"
@@ -511,8 +512,31 @@ void ItemInput::print() {
     compose(0, record);
 }
 
+bool ItemInput::codeMayBeShared() {
+    // An edit keeps its code; only a new property brings one in.
+    const model::AppState& state = model::State();
+    const std::string code = model::FitCode(m_code->bytes());
+    const int other = m_addMode ? model::SlotWithCode(state, code, state.CurrentIndex) : -1;
+    if (other < 0)
+        return true;
+    const QString nl = QString::fromLatin1(model::NewLine);
+    const std::string shown = code.substr(0, code.find_last_not_of(' ') + 1);
+    const QString question =
+        QStringLiteral("物件コード「") + model::cp932::toQString(shown) +
+        QStringLiteral("」は次の物件にも使われています") + nl + QStringLiteral("「") +
+        model::cp932::toQString(
+            model::NameAndRoom(state.PropertyList[static_cast<std::size_t>(other)])) +
+        QStringLiteral("」") + nl + QStringLiteral("このまま登録しますか");
+    if (ui::AskYesNo(question, ui::Answer::No))
+        return true;
+    m_code->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
 void ItemInput::save() {
     if (!ValidateEntry(true))
+        return;
+    if (!codeMayBeShared())
         return;
     auto& state = model::State();
     const int index = state.CurrentIndex;

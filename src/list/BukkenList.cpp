@@ -45,11 +45,6 @@ void setTextColour(QWidget* w, QPalette::ColorRole role, const QColor& c) {
     w->setPalette(p);
 }
 
-std::string trimRight(std::string s) {
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-}
-
 } // namespace
 
 BukkenList::BukkenList(QWidget* parent) : QDialog(parent), m_entryForm(entry::OpenItemInput) {
@@ -286,10 +281,9 @@ void BukkenList::deleteSelected() {
     model::AppState& st = model::State();
     st.CurrentIndex = m_model->lines().slot(n);
     model::BukkenRecord& r = st.PropertyList[static_cast<std::size_t>(st.CurrentIndex)];
-    const QString question =
-        QStringLiteral("「") + model::cp932::toQString(trimRight(r.BuildingName)) +
-        QStringLiteral(" ") + model::cp932::toQString(trimRight(r.RoomNo)) + QStringLiteral("」") +
-        QString::fromLatin1(model::NewLine) + QStringLiteral("を削除します");
+    const QString question = QStringLiteral("「") + model::cp932::toQString(model::NameAndRoom(r)) +
+                             QStringLiteral("」") + QString::fromLatin1(model::NewLine) +
+                             QStringLiteral("を削除します");
     if (!ui::AskYesNo(question, ui::Answer::No))
         return;
     r.Code = std::string(model::CodeLength, ' ');

@@ -3,6 +3,8 @@
 #include "model/Cp932.h"
 #include "model/Hooks.h"
 
+#include <algorithm>
+
 namespace mimosa::model {
 
 AppState& State() {
@@ -12,6 +14,16 @@ AppState& State() {
 
 void ResetState() {
     State() = AppState{};
+}
+
+int SlotWithCode(const AppState& state, std::string_view code, int except) {
+    const int count = std::min<int>(state.RecordCount, static_cast<int>(state.PropertyList.size()));
+    for (int i = 0; i < count; ++i) {
+        const std::string& other = state.PropertyList[static_cast<std::size_t>(i)].Code;
+        if (i != except && !IsBlankCode(other) && SameCode(other, code))
+            return i;
+    }
+    return -1;
 }
 
 std::string WithTrailingSlash(std::string folder) {

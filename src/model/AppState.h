@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mimosa::model {
@@ -29,6 +30,10 @@ struct AppState {
 // The one instance; tests reset it with ResetState().
 AppState& State();
 void ResetState();
+
+// The first live slot other than except (slots 0 to RecordCount - 1 whose
+// code is not blank) whose code is the same as code (SameCode); -1 if none.
+int SlotWithCode(const AppState& state, std::string_view code, int except);
 
 // Folder with a trailing "/" (an empty one becomes "/").
 std::string WithTrailingSlash(std::string folder);

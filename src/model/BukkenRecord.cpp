@@ -26,6 +26,20 @@ bool IsBlankCode(std::string_view code) {
     return code.find_first_not_of(' ') == std::string_view::npos;
 }
 
+bool SameCode(std::string_view a, std::string_view b) {
+    const std::string x = FitCode(a), y = FitCode(b);
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 0x20) : c; };
+    for (std::size_t i = 0; i < CodeLength; ++i)
+        if (lower(x[i]) != lower(y[i]))
+            return false;
+    return true;
+}
+
+std::string NameAndRoom(const BukkenRecord& r) {
+    auto trimmed = [](const std::string& s) { return s.substr(0, s.find_last_not_of(' ') + 1); };
+    return trimmed(r.BuildingName) + " " + trimmed(r.RoomNo);
+}
+
 BukkenRecord SampleRecord() {
     auto sj = [](const char* utf8) { return cp932::fromUtf8(utf8); };
     const std::string nl = NewLine;

@@ -20,6 +20,11 @@ std::string FitCode(std::string_view code);
 // True when the code holds only spaces (a deleted slot).
 bool IsBlankCode(std::string_view code);
 
+// Two codes that name the same property: equal once fitted to six bytes,
+// ASCII letters compared without their case (the web page shows the code in
+// upper case and names its photo in lower case).
+bool SameCode(std::string_view a, std::string_view b);
+
 struct BukkenRecord {
     std::int16_t Reserved = 0;
     std::int16_t Kind = 0;       // 0 アパート, 1 マンション, 2 貸家
@@ -71,6 +76,10 @@ template <class Record, class Item> void ForEachRecordField(Record& r, Item&& it
     item(r.Facilities, false);
     item(r.Remarks, false);
 }
+
+// How messages name a property: the building name and the room number,
+// each without trailing spaces, with one space between (CP932).
+std::string NameAndRoom(const BukkenRecord& r);
 
 // The sample property that new entries start from on a first start.
 BukkenRecord SampleRecord();

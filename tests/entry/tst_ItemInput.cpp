@@ -204,6 +204,59 @@ private slots:
         QVERIFY(State().PropertyList[3] == expected); // Reserved 0 included
     }
 
+    void codeOfAnotherPropertyAsksFirst_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("the same code") << "A1B2" << true;
+        QTest::newRow("in lower case") << "a1b2" << true;
+        QTest::newRow("another code") << "A1B3" << false;
+        QTest::newRow("a code only past the slots in use") << "Z9" << false;
+    }
+    void codeOfAnotherPropertyAsksFirst() {
+        QFETCH(QString, typed);
+        QFETCH(bool, asked);
+        auto f = openAdd();
+        State().PropertyList[1].BuildingName = sj("メゾン桜  ");
+        State().PropertyList[1].RoomNo = "102 ";
+        State().PropertyList[0].Code = "      "; // deleted: never counts
+        State().PropertyList[4].Code = "Z9    "; // beyond RecordCount
+        auto* code = line(f.get(), "Text17");
+        code->setBytes(typed.toStdString()); // as pasted: lower case stays
+        const BukkenRecord before = State().PropertyList[3];
+
+        m_messages.answers = {mimosa::ui::Answer::No};
+        click(f.get(), "Command3D3");
+        if (!asked) {
+            QVERIFY(m_messages.seen.empty());
+            QCOMPARE(f->result(), int(QDialog::Accepted));
+            return;
+        }
+        QCOMPARE(m_messages.seen.size(), std::size_t(1));
+        const auto& q = m_messages.seen[0];
+        QCOMPARE(q.buttons, mimosa::ui::Buttons::YesNo);
+        QCOMPARE(q.defaultButton, mimosa::ui::Answer::No);
+        QCOMPARE(q.text, QStringLiteral("物件コード「%1」は次の物件にも使われています\r\n"
+                                        "「メゾン桜 102」\r\nこのまま登録しますか")
+                             .arg(typed));
+        // No: the form stays, the code box has the focus, nothing is written.
+        QVERIFY(f->isVisible());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(code));
+        QVERIFY(State().PropertyList[3] == before);
+
+        m_messages.answers = {mimosa::ui::Answer::Yes};
+        click(f.get(), "Command3D3");
+        QCOMPARE(f->result(), int(QDialog::Accepted));
+        QCOMPARE(State().PropertyList[3].Code, model::FitCode(typed.toStdString()));
+    }
+
+    void editAsksNothingAboutItsCode() {
+        auto f = openEdit();
+        State().PropertyList[2].Code = "A1B2  "; // two of them since an old file
+        click(f.get(), "Command3D3");
+        QVERIFY(m_messages.seen.empty());
+        QCOMPARE(f->result(), int(QDialog::Accepted));
+    }
+
     void editSaveKeepsReserved() {
         auto f = openEdit();
         retype(line(f.get(), "Text2"), QStringLiteral("305"));
