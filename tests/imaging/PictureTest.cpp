@@ -11,8 +11,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace mimosa::test {
+
 using namespace mimosa::imaging;
-using mimosa::imaging::test::WmfBuilder;
 
 namespace {
 
@@ -339,5 +340,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(PictureTest)
+} // namespace mimosa::test
+
+QTEST_MAIN(mimosa::test::PictureTest)
 #include "PictureTest.moc"

@@ -2,7 +2,9 @@
 
 #include "TestSupport.h"
 
-namespace mimosa::model::test {
+namespace mimosa::test {
+
+using namespace model;
 namespace {
 
 class InitDefaultsTest : public ModelTest {};
@@ -92,4 +94,4 @@ TEST(FitCode, SixBytesAtAWholeCharacter) {
 }
 
 } // namespace
-} // namespace mimosa::model::test
+} // namespace mimosa::test

@@ -5,7 +5,9 @@
 
 #include <sys/stat.h>
 
-namespace mimosa::model::test {
+namespace mimosa::test {
+
+using namespace model;
 namespace {
 
 class SettingsFileTest : public ModelTest {
@@ -228,9 +230,11 @@ TEST_F(SettingsFileTest, SaveIntoReadOnlyFolderKeepsOldFileSilently) {
 }
 
 } // namespace
-} // namespace mimosa::model::test
+} // namespace mimosa::test
 
-namespace mimosa::model::test {
+namespace mimosa::test {
+
+using namespace model;
 namespace {
 
 TEST_F(SettingsFileTest, BytesThatAreNotCp932SurviveLoadAndSave) {
@@ -247,4 +251,4 @@ TEST_F(SettingsFileTest, BytesThatAreNotCp932SurviveLoadAndSave) {
 }
 
 } // namespace
-} // namespace mimosa::model::test
+} // namespace mimosa::test
