@@ -229,17 +229,17 @@ private slots:
         code->setBytes(typed.toStdString()); // as pasted: lower case stays
         const BukkenRecord before = State().PropertyList[3];
 
-        m_messages.answers = {mimosa::ui::Answer::No};
+        m_messages->answer(ui::Answer::No);
         click(f.get(), "Command3D3");
         if (!asked) {
-            QVERIFY(m_messages.seen.empty());
+            QVERIFY(m_messages->seen.empty());
             QCOMPARE(f->result(), int(QDialog::Accepted));
             return;
         }
-        QCOMPARE(m_messages.seen.size(), std::size_t(1));
-        const auto& q = m_messages.seen[0];
-        QCOMPARE(q.buttons, mimosa::ui::Buttons::YesNo);
-        QCOMPARE(q.defaultButton, mimosa::ui::Answer::No);
+        QCOMPARE(m_messages->seen.size(), 1);
+        const auto& q = m_messages->seen[0];
+        QCOMPARE(q.buttons, ui::Buttons::YesNo);
+        QCOMPARE(q.defaultButton, ui::Answer::No);
         QCOMPARE(q.text, QStringLiteral("物件コード「%1」は次の物件にも使われています\r\n"
                                         "「メゾン桜 102」\r\nこのまま登録しますか")
                              .arg(typed));
@@ -248,7 +248,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(code));
         QVERIFY(State().PropertyList[3] == before);
 
-        m_messages.answers = {mimosa::ui::Answer::Yes};
+        m_messages->answer(ui::Answer::Yes);
         click(f.get(), "Command3D3");
         QCOMPARE(f->result(), int(QDialog::Accepted));
         QCOMPARE(State().PropertyList[3].Code, model::FitCode(typed.toStdString()));
@@ -258,7 +258,7 @@ private slots:
         auto f = openEdit();
         State().PropertyList[2].Code = "A1B2  "; // two of them since an old file
         click(f.get(), "Command3D3");
-        QVERIFY(m_messages.seen.empty());
+        QVERIFY(m_messages->seen.empty());
         QCOMPARE(f->result(), int(QDialog::Accepted));
     }
 
@@ -913,7 +913,7 @@ private slots:
         QVERIFY(b);
         b->setFocus(Qt::TabFocusReason);
         QTest::keyClick(b, Qt::Key(key));
-        QCOMPARE(m_messages.texts(), question.isEmpty() ? QStringList() : QStringList{question});
+        QCOMPARE(m_messages->texts(), question.isEmpty() ? QStringList() : QStringList{question});
         QCOMPARE(m_composer.calls.size(), std::size_t(composed < 0 ? 0 : 1));
         if (composed >= 0)
             QCOMPARE(m_composer.calls[0].mode, std::int16_t(composed));

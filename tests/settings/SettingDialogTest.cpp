@@ -381,7 +381,7 @@ void SettingDialogTest::backgroundListsUpperCaseWithoutWorkingPicture() {
 }
 
 void SettingDialogTest::backgroundStoredInUpperCase() {
-    writeBitmap(m_appDir->path() + QStringLiteral("/bg05.bmp"), Qt::green);
+    writeBitmap(m_app->path() + QStringLiteral("/bg05.bmp"), Qt::green);
     // A name stored in upper case finds its file whatever the file's case,
     // and the preview shows that file.
     model::State().settings.BackgroundFiles[1] = "BG05.BMP";

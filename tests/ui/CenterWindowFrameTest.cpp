@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <QTest>
 
-using namespace mimosa;
+namespace mimosa::test {
 
 namespace {
 
@@ -78,5 +78,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(CenterWindowFrameTest)
+} // namespace mimosa::test
+
+QTEST_MAIN(mimosa::test::CenterWindowFrameTest)
 #include "CenterWindowFrameTest.moc"
