@@ -123,11 +123,15 @@ std::string GroupDigits(std::int64_t v) {
     return v < 0 ? "-" + out : out;
 }
 
-double NumericValue(std::string_view text) {
+namespace {
+
+// Scans the leading number of text into num (sign, digits, point, exponent as
+// written); returns the bytes it takes, blanks before it included, or 0 when
+// the text holds no number.
+std::size_t scanNumber(std::string_view text, std::string& num) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
         ++i;
-    std::string num;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         num += text[i++];
     bool digits = false;
@@ -143,7 +147,7 @@ double NumericValue(std::string_view text) {
         }
     }
     if (!digits)
-        return 0.0;
+        return 0;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         std::size_t j = i + 1;
         std::string exp = "e";
@@ -154,9 +158,20 @@ double NumericValue(std::string_view text) {
             exp += text[j++];
             expDigits = true;
         }
-        if (expDigits)
+        if (expDigits) {
             num += exp;
+            i = j;
+        }
     }
+    return i;
+}
+
+} // namespace
+
+double NumericValue(std::string_view text) {
+    std::string num;
+    if (scanNumber(text, num) == 0)
+        return 0.0;
     // from_chars rather than strtod: the C locale may use a decimal comma.
     const char* first = num.c_str();
     if (*first == '+')
@@ -172,6 +187,11 @@ double NumericValue(std::string_view text) {
         return negative ? -value : value;
     }
     return value;
+}
+
+std::size_t NumberLength(std::string_view text) {
+    std::string num;
+    return scanNumber(text, num);
 }
 
 double RoundHalfEven(double v) {

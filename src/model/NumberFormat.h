@@ -20,6 +20,11 @@ std::string GroupDigits(std::int64_t v);
 // cannot continue the number; a text without a number gives 0.
 double NumericValue(std::string_view text);
 
+// Bytes of text that NumericValue reads as its number, the blanks before it
+// included; 0 when the text holds no number. A text is a number and nothing
+// else when this is its whole length.
+std::size_t NumberLength(std::string_view text);
+
 // Nearest whole number, halves to the even neighbour.
 double RoundHalfEven(double v);
 
