@@ -344,9 +344,18 @@ private slots:
         QTest::newRow("rent with blanks") << "Text4"
                                           << " 50000 "
                                           << "50000" << 50000.0;
-        QTest::newRow("rent with comma") << "Text4"
-                                         << "50,000"
-                                         << "50" << 50.0;
+        QTest::newRow("rent as the card prints it") << "Text4"
+                                                    << "135,000"
+                                                    << "135000" << 135000.0;
+        QTest::newRow("rent with a comma that does not group") << "Text4"
+                                                               << "50,00"
+                                                               << "50" << 50.0;
+        QTest::newRow("fee with comma") << "Text5"
+                                        << "2,000"
+                                        << "2000" << 2000.0;
+        QTest::newRow("parking with comma") << "Text8"
+                                            << "8,000"
+                                            << "8000" << 8000.0;
         QTest::newRow("rent abc") << "Text4"
                                   << "abc"
                                   << "0" << 0.0;
@@ -800,13 +809,21 @@ private slots:
         QVERIFY(r.Facilities.find('"') == std::string::npos);
     }
 
-    void codeBoxTakesPrintableAsciiOnly() {
+    void codeBoxTakesSingleByteCharactersOnly() {
         auto f = openAdd();
         auto* code = line(f.get(), "Text17");
-        paste(code, QStringLiteral("Ａ1あ\tｶ-~"));
-        QCOMPARE(code->text(), QStringLiteral("1-~"));
+        // Half-width katakana are single-byte too; full-width, controls and "
+        // are not taken.
+        paste(code, QStringLiteral("Ａ1あ\tｶ-\"~"));
+        QCOMPARE(code->text(), QStringLiteral("1ｶ-~"));
         commitIme(code, QStringLiteral("漢"));
-        QCOMPARE(code->text(), QStringLiteral("1-~"));
+        QCOMPARE(code->text(), QStringLiteral("1ｶ-~"));
+        typeText(code, QStringLiteral("ﾟｰ"));
+        QCOMPARE(code->text(), QStringLiteral("1ｶ-~ﾟｰ"));
+        typeText(code, QStringLiteral("X")); // six bytes are full
+        QCOMPARE(code->text(), QStringLiteral("1ｶ-~ﾟｰ"));
+        click(f.get(), "Command3D3");
+        QCOMPARE(State().PropertyList[3].Code, sj("1ｶ-~ﾟｰ"));
         QVERIFY(!code->testAttribute(Qt::WA_InputMethodEnabled));
         QVERIFY(line(f.get(), "Text1")->testAttribute(Qt::WA_InputMethodEnabled));
     }

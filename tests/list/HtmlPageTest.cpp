@@ -120,6 +120,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {{21, R"(<IMG SRC="a01b02.jpg"></TD>)"},
                   {24, "<TD>A01B02-102</TD></TR>"},
                   {30, R"(<TD><A HREF="a01b02_1.gif">2LDK</A></TD></TR>)"}}},
+        // Case changes touch ASCII letters only; katakana stay as they are.
+        LineCase{"HalfWidthKatakanaCode",
+                 [](auto& r, auto&) { r.Code = sj("ｱｲb01 "); },
+                 {{21, R"(<IMG SRC="ｱｲb01.jpg"></TD>)"},
+                  {24, "<TD>ｱｲB01-102</TD></TR>"},
+                  {30, R"(<TD><A HREF="ｱｲb01_1.gif">2LDK</A></TD></TR>)"}}},
         LineCase{"ShortCodeKeepsNoPadding",
                  [](auto& r, auto&) { r.Code = "X9    "; },
                  {{21, R"(<IMG SRC="x9.jpg"></TD>)"}, {24, "<TD>X9-102</TD></TR>"}}},
@@ -241,6 +247,17 @@ TEST(HtmlPage, PlainFileNames) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(list::IsPlainFileName(c.name), c.plain) << c.name;
+}
+
+TEST(HtmlPage, KatakanaCodeNamesItsPageOnTheFileSystem) {
+    TempDir dir;
+    model::BukkenRecord r = sample();
+    r.Code = sj("ｶﾅ01  ");
+    auto result = list::WritePropertyPage(r, dir.prefix(), shopSettings());
+    ASSERT_EQ(result.outcome, list::PageResult::Outcome::Written) << result.error;
+    EXPECT_EQ(result.path, dir.prefix() + sj("ｶﾅ01.htm"));
+    EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"ｶﾅ01.htm"}); // UTF-8 on disk
+    EXPECT_EQ(lines(ReadFile(dir.path() / "ｶﾅ01.htm"))[23], sj("<TD>ｶﾅ01-102</TD></TR>"));
 }
 
 TEST(HtmlPage, CodeThatIsNoPlainFileNameWritesNothing) {
