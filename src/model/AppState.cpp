@@ -75,6 +75,12 @@ void InitDefaults() {
     s.ExportPath = cp932::fromUtf8(State().AppPath);
     s.DefaultRecord = SampleRecord();
     s.ContactMailAddress.clear();
+    SetDefaultPageTexts(s);
+}
+
+void SetDefaultPageTexts(Settings& s) {
+    s.PageTitle = cp932::fromUtf8(DefaultPageTitle);
+    s.TransactionType = cp932::fromUtf8(DefaultTransactionType);
 }
 
 } // namespace mimosa::model

@@ -44,4 +44,7 @@ std::string PropertyFilePath(); // AppPath + "BUKKEN.DAT"
 // Installs the factory settings and the sample property, after its message.
 void InitDefaults();
 
+// The web pages' title and transaction line as InitDefaults sets them.
+void SetDefaultPageTexts(Settings& s);
+
 } // namespace mimosa::model

@@ -19,6 +19,8 @@ SettingsInput InputFromSettings(const model::Settings& s) {
     in.companyName = s.CompanyName;
     in.exportPath = s.ExportPath;
     in.mailAddress = s.ContactMailAddress;
+    in.pageTitle = s.PageTitle;
+    in.transactionType = s.TransactionType;
     in.fonts = s.FontNames;
     for (int i = 0; i < model::FontGroupCount; ++i)
         in.italic[i] = s.FontItalic[i] != 0;
@@ -102,6 +104,8 @@ void StoreInput(const SettingsInput& in, const OkResult& checked, model::Setting
     s.BackgroundFiles = in.backgrounds;
     s.ExportPath = checked.exportPathText;
     s.ContactMailAddress = TrimBlanks(in.mailAddress);
+    s.PageTitle = ReplaceQuotes(TrimBlanks(in.pageTitle));
+    s.TransactionType = ReplaceQuotes(TrimBlanks(in.transactionType));
 }
 
 } // namespace mimosa::settings
