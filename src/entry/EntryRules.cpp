@@ -1,9 +1,9 @@
 #include "entry/EntryRules.h"
 
-#include "entry/FieldValues.h"
 #include "entry/TextFunctions.h"
 #include "model/Cp932.h"
 #include "model/NumberFormat.h"
+#include "model/TextRules.h"
 
 #include <cmath>
 #include <limits>
@@ -153,6 +153,8 @@ std::optional<EntryProblem> strictText(EntryField f, std::string& text) {
     if (!valid)
         return problemOf(f, named(f, "に使えない文字があります"));
 
+    // A quote would end a stored text early; the boxes turn it into ”.
+    text = model::ReplaceQuotes(text);
     std::string out;
     out.reserve(text.size() + 8);
     for (std::size_t i = 0; i < text.size();) {
@@ -175,8 +177,6 @@ std::optional<EntryProblem> strictText(EntryField f, std::string& text) {
                 ++i;
         } else if (c < 0x20 || c == 0x7F) {
             return problemOf(f, named(f, "に使えない文字があります"));
-        } else if (c == '"') {
-            out += "\x81\x68"; // ” : a quote would end a stored text early
         } else if (rule.upperCaseKeys && c >= 'a' && c <= 'z') {
             out += static_cast<char>(c - 'a' + 'A');
         } else {
@@ -194,11 +194,11 @@ std::optional<EntryProblem> strictText(EntryField f, std::string& text) {
 // Normalises one box as the form does; in strict mode first its checks.
 std::optional<EntryProblem> normalise(EntryField f, std::string& text, bool strict) {
     const FieldRule& rule = RuleOf(f);
-    std::string t = TrimBlanks(text);
+    std::string t = model::TrimSpaces(text);
     if (rule.box == BoxKind::Number) {
         if (strict && !t.empty() && numberBoxLength(t) != t.size())
             return problemOf(f, named(f, "が数値ではありません"));
-        t = PlainNumber(NumberBoxValue(t));
+        t = model::PlainNumber(NumberBoxValue(t));
         if (strict && static_cast<int>(t.size()) > rule.byteLimit)
             return problemOf(f, named(f, "が長すぎます（") + std::to_string(rule.byteLimit) +
                                     "バイトまで）");

@@ -7,6 +7,8 @@
 #include "entry/SelectAllOnFocus.h"
 #include "model/AppState.h"
 #include "model/Cp932Qt.h"
+#include "model/TextRules.h"
+#include "ui/FontService.h"
 #include "ui/MessageBox.h"
 #include "ui/Services.h"
 #include "ui/Twips.h"
@@ -53,9 +55,7 @@ constexpr int ComboHeight = 390;
 // twips geometry (20 twips to the point), so text and boxes keep their
 // proportions whatever the screen reports.
 QFont formFont(double points) {
-    QFont font;
-    font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAゴシック"),
-                      QStringLiteral("IPAGothic")});
+    QFont font(ui::DrawnFamily(QStringLiteral("ＭＳ ゴシック")));
     font.setPixelSize(Tw(qRound(points * 20)));
     return font;
 }
@@ -438,9 +438,8 @@ bool ItemInput::codeMayBeShared() {
     if (other < 0)
         return true;
     const QString nl = QString::fromLatin1(model::NewLine);
-    const std::string shown = code.substr(0, code.find_last_not_of(' ') + 1);
     const QString question =
-        QStringLiteral("物件コード「") + model::cp932::toQString(shown) +
+        QStringLiteral("物件コード「") + model::cp932::toQString(model::TrimTrailingSpaces(code)) +
         QStringLiteral("」は次の物件にも使われています") + nl + QStringLiteral("「") +
         model::cp932::toQString(
             model::NameAndRoom(state.PropertyList[static_cast<std::size_t>(other)])) +

@@ -7,6 +7,7 @@
 #include "model/AppState.h"
 #include "model/Cp932Qt.h"
 #include "model/PropertyFile.h"
+#include "model/TextRules.h"
 #include "ui/FontService.h"
 #include "ui/MessageBox.h"
 #include "ui/Services.h"
@@ -31,12 +32,6 @@ const QColor Purple(128, 0, 128);
 const QColor OrangeRed(224, 64, 0);
 const QColor Blue(0, 0, 192);
 const QColor ProgressGreen(0, 128, 0);
-
-// The face the list's columns were laid out for, or its metric twin.
-QString gothicFace() {
-    const QString designed = QStringLiteral("ＭＳ ゴシック");
-    return ui::FaceInstalled(designed) ? designed : QStringLiteral("IPAゴシック");
-}
 
 // Colours for the enabled states only, so a disabled control still greys out.
 void setTextColour(QWidget* w, QPalette::ColorRole role, const QColor& c) {
@@ -71,7 +66,9 @@ void BukkenList::buildWindow() {
     setPalette(pal);
     setAutoFillBackground(true);
 
-    const QString face = gothicFace();
+    // The face the columns were laid out for (its metric twin where it is not
+    // installed).
+    const QString face = QStringLiteral("ＭＳ ゴシック");
     const QFont font = ui::MakeFont(face, 13.5);
 
     struct OptionSpec {

@@ -2,6 +2,7 @@
 
 #include "model/AppState.h"
 #include "model/Cp932.h"
+#include "model/TextRules.h"
 
 namespace mimosa::model {
 
@@ -27,17 +28,12 @@ bool IsBlankCode(std::string_view code) {
 }
 
 bool SameCode(std::string_view a, std::string_view b) {
-    const std::string x = FitCode(a), y = FitCode(b);
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 0x20) : c; };
-    for (std::size_t i = 0; i < CodeLength; ++i)
-        if (lower(x[i]) != lower(y[i]))
-            return false;
-    return true;
+    return LowerCaseLatin(FitCode(a)) == LowerCaseLatin(FitCode(b));
 }
 
 std::string NameAndRoom(const BukkenRecord& r) {
-    auto trimmed = [](const std::string& s) { return s.substr(0, s.find_last_not_of(' ') + 1); };
-    return trimmed(r.BuildingName) + " " + trimmed(r.RoomNo);
+    return std::string(TrimTrailingSpaces(r.BuildingName)) + " " +
+           std::string(TrimTrailingSpaces(r.RoomNo));
 }
 
 BukkenRecord SampleRecord() {

@@ -11,6 +11,12 @@ namespace mimosa::model {
 // (the file form), true writes 0.5 (what people read).
 std::string FormatFloat(float v, bool leadingZero = true);
 
+// Plain decimal text of a value: no grouping, no exponent, no leading blank,
+// "-" before a negative value, at most 15 significant digits (50000 → 50000,
+// 1.5 → 1.5, 1e20 → 100000000000000000000). Not-a-number gives 0; an infinite
+// value gives "1e+309", which reads back as infinite.
+std::string PlainNumber(double v);
+
 // Decimal digits with "," every three digits from the right; "-" before a
 // negative value; 0 gives "0".
 std::string GroupDigits(std::int64_t v);

@@ -7,19 +7,21 @@
 
 #include <limits>
 
-using namespace mimosa::entry;
-using mimosa::model::BukkenRecord;
-using mimosa::model::SampleRecord;
+namespace mimosa::test {
+
+using namespace entry;
+using model::BukkenRecord;
+using model::SampleRecord;
 using F = EntryField;
 
 namespace {
 
 std::string sj(const char* utf8) {
-    return mimosa::model::cp932::fromUtf8(utf8);
+    return model::cp932::fromUtf8(utf8);
 }
 
 std::string utf8(const std::string& cp932) {
-    return mimosa::model::cp932::toUtf8(cp932);
+    return model::cp932::toUtf8(cp932);
 }
 
 std::string repeat(const std::string& s, int n) {
@@ -397,3 +399,5 @@ TEST(EntryRules, StrictModeReportsTheFirstFieldInTabOrderThenTheFormsChecks) {
     EXPECT_EQ(r.record.Code, "B12   ");
     EXPECT_EQ(r.record.Reserved, 0);
 }
+
+} // namespace mimosa::test
