@@ -122,9 +122,9 @@ EntryBoxes BoxesFromRecord(const model::BukkenRecord& record);
 
 // Every field but Reserved from the boxes as they stand, without normalising:
 // texts unchanged, the code cut or filled with blanks to its six bytes,
-// numbers by NumberBoxValue rounded half to
-// even and held within their field (a value beyond it becomes the field's
-// largest or smallest, a float beyond its range 0), lists by ListChoice.
+// numbers by NumberBoxValue rounded half to even and held within their field
+// (a value beyond it becomes the field's largest or smallest, a float beyond
+// its range 0), lists by ListChoice.
 void RecordFromBoxes(const EntryBoxes& boxes, model::BukkenRecord& record);
 
 struct EntryOptions {

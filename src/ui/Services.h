@@ -11,7 +11,10 @@ class QWidget;
 
 namespace mimosa::ui {
 
-// Centres the window on its screen without changing its size.
+// Centres the window's outer frame (the window manager's title bar and
+// borders included) on its screen without changing its size; a window not
+// yet on screen is centred again once its frame is known, if it differs from
+// the frame expected.
 void CenterWindow(QWidget* window);
 
 // Plays AppPath + name asynchronously when SoundOn is 1; otherwise nothing.
