@@ -17,6 +17,9 @@ namespace mimosa::ui {
 // the frame expected.
 void CenterWindow(QWidget* window);
 
+// The light grey of the program's dialogs and their buttons, black text.
+void UseGreyWindow(QWidget* window);
+
 // Plays AppPath + name asynchronously when SoundOn is 1; otherwise nothing.
 void PlaySoundFile(std::string_view name);
 
