@@ -165,12 +165,14 @@ CsvImport ReadCsvImport(std::string_view bytes, const std::vector<model::BukkenR
         if (!header.column[f] && f != CsvReserved)
             out.missing.emplace_back(CsvColumnNames()[f]);
 
-    // The live slot of each code; the first one when a code stands twice.
+    // The live slot of each code (codes that differ only in the case of their
+    // letters are one, as for the entry form); the first one when a code
+    // stands twice.
     std::unordered_map<std::string, int> slotOfCode;
     const int count = std::min(recordCount, static_cast<int>(list.size()));
     for (int i = count - 1; i >= 0; --i)
         if (!model::IsBlankCode(list[static_cast<std::size_t>(i)].Code))
-            slotOfCode[list[static_cast<std::size_t>(i)].Code] = i;
+            slotOfCode[model::CodeKey(list[static_cast<std::size_t>(i)].Code)] = i;
     std::unordered_map<std::string, int> lineOfCode; // codes taken from this file
     const entry::EntryBoxes defaultBoxes = entry::BoxesFromRecord(defaults);
 
@@ -191,7 +193,8 @@ CsvImport ReadCsvImport(std::string_view bytes, const std::vector<model::BukkenR
             refuse(result.problem->message);
             continue;
         }
-        const auto known = slotOfCode.find(result.record.Code);
+        const std::string key = model::CodeKey(result.record.Code);
+        const auto known = slotOfCode.find(key);
         const int slot = known == slotOfCode.end() ? -1 : known->second;
         // A known property keeps what the file does not give.
         if (slot >= 0 && !allPresent(given)) {
@@ -201,7 +204,7 @@ CsvImport ReadCsvImport(std::string_view bytes, const std::vector<model::BukkenR
                 continue;
             }
         }
-        if (auto [at, fresh] = lineOfCode.emplace(result.record.Code, row.line); !fresh) {
+        if (auto [at, fresh] = lineOfCode.emplace(key, row.line); !fresh) {
             refuse("物件コード " + codeText(result.record.Code) + " は " +
                    std::to_string(at->second) + " 行目と重なっています");
             continue;

@@ -4,7 +4,7 @@
 // until ApplyCsvImport.
 //
 // Columns are found by their header names in any order. A row for a code the
-// list holds starts from that property, so a file with only some columns
+// list holds (model::SameCode) starts from that property, so a file with only some columns
 // changes only those; a new one starts from the default property. 予備
 // (Reserved), when the file has no such column, is 0 for a new property and
 // kept for a replaced one.

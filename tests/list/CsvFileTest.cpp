@@ -354,6 +354,18 @@ TEST(CsvImport, KnownCodesKeepWhatTheFileDoesNotGive) {
     }
 }
 
+TEST(CsvImport, ACodeIsKnownWhateverTheCaseOfItsLetters) {
+    // An older file may hold a code in lower case; the rules upper-case the
+    // file's, and both name one property.
+    const std::vector<model::BukkenRecord> list = {sample("a01"), sample("B2")};
+    const list::CsvImport got = import("物件コード,家賃\r\nA01,1\r\nb2,2\r\nB2,3\r\n", list);
+    ASSERT_EQ(got.rows.size(), 2u);
+    EXPECT_EQ(got.rows[0].existingSlot, 0);
+    EXPECT_EQ(got.rows[1].existingSlot, 1);
+    ASSERT_EQ(got.refused.size(), 1u);
+    EXPECT_EQ(got.refused[0].reason, "物件コード B2 は 3 行目と重なっています");
+}
+
 TEST(CsvImport, NeverPassesTheLimit) {
     std::vector<model::BukkenRecord> slots(model::MaxRecords);
     std::int16_t count = model::MaxRecords - 2;
