@@ -43,12 +43,15 @@ QString jobTitle(const std::string& code) {
 std::unique_ptr<PrintDevice> realDevice(const PrintJobInfo& info) {
     QPrinter& printer = CurrentPrinter();
     if (printer.outputFormat() == QPrinter::PdfFormat || !PrintRun::PrinterAvailable()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        if (info.measureOnly)
+            return std::make_unique<QPrinterDevice>(printer, QString());
         const QString folder = QString::fromStdString(
             model::WithTrailingSlash(model::cp932::toUtf8(model::State().settings.ExportPath)));
-        printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(PrintRun::ReserveFileName(folder, fileBase(info.code)));
     }
-    return std::make_unique<QPrinterDevice>(printer, jobTitle(info.code));
+    return std::make_unique<QPrinterDevice>(printer,
+                                            info.measureOnly ? QString() : jobTitle(info.code));
 }
 
 } // namespace

@@ -123,9 +123,11 @@ void QPrinterDevice::drawText(const QPoint& topLeft, const QString& text) {
         m_fontSet = true;
     }
     m_painter.setPen(m_color);
-    const qreal ascent =
-        m_metrics ? m_metrics->ascent() : QFontMetricsF(m_font, &m_printer).ascent();
-    m_painter.drawText(QPointF(topLeft.x(), topLeft.y() + ascent), Printable(text));
+    m_painter.drawText(QPointF(topLeft.x(), topLeft.y() + ascent()), Printable(text));
+}
+
+double QPrinterDevice::ascent() const {
+    return m_metrics ? m_metrics->ascent() : QFontMetricsF(m_font, &m_printer).ascent();
 }
 
 void QPrinterDevice::drawRoundedRect(const QRect& rect, int ew, int eh, int penWidth,

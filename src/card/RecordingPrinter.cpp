@@ -6,6 +6,8 @@ namespace mimosa::card {
 
 RecordingPrinter::RecordingPrinter(RecordingOptions options) : m_options(options) {
     SetPrintDeviceFactory([this](const PrintJobInfo& info) -> std::unique_ptr<PrintDevice> {
+        if (info.measureOnly)
+            return std::make_unique<RecordingDevice>(m_measuring, m_options);
         RecordedJob& job = m_jobs.emplace_back();
         job.code = info.code;
         return std::make_unique<RecordingDevice>(job, m_options);
