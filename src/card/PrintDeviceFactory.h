@@ -6,7 +6,7 @@
 //
 // Test seam: SetPrintDeviceFactory replaces that for every later print
 // (ComposeCard mode 0, batch printing); an empty function restores it.
-// RecordingPrinter does this for the span of a scope.
+// The tests' RecordingPrinter (tests/support) does this for the span of a scope.
 #include "card/PrintDevice.h"
 
 #include <functional>

@@ -1,11 +1,13 @@
 // The main window: layout as designed, and what each control does.
 #include "app/MainWindow.h"
-#include "TestSupport.h"
 #include "app/Startup.h"
 #include "card/Printer.h"
 #include "list/ListWindowHost.h"
 #include "model/AppState.h"
 #include "model/Cp932.h"
+#include "support/MessageAnswerer.h"
+#include "support/ScratchApp.h"
+#include "support/WhenShown.h"
 #include "ui/FontService.h"
 #include "ui/HelpWindow.h"
 #include "ui/Services.h"
@@ -16,10 +18,10 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
-using namespace mimosa;
+namespace mimosa::test {
+
 using namespace mimosa::app;
 using namespace mimosa::ui;
 
@@ -35,12 +37,11 @@ void setFaces(const std::array<const char*, 5>& faces) {
 class MainWindowTest : public QObject {
     Q_OBJECT
     // The list window writes its file into the application folder.
-    QTemporaryDir m_dir{QDir::currentPath() + QStringLiteral("/app-main-XXXXXX")};
+    std::optional<ScratchApp> m_app;
 
 private slots:
     void init() {
-        model::ResetState();
-        InitEnvironment(m_dir.path());
+        m_app.emplace();
         setFaces({"IPAゴシック", "IPAゴシック", "IPA明朝", "IPAゴシック", "IPA明朝"});
     }
 
@@ -154,7 +155,7 @@ private slots:
             model::State().settings.FontNames[i] = model::cp932::fromUtf8(faces[i].toStdString());
         QCOMPARE(MainWindow::FontsUsable(), passes);
 
-        test::MessageLog log;
+        MessageAnswerer log;
         MainWindow w;
         w.show();
         bool listShown = false;
@@ -166,27 +167,27 @@ private slots:
         // A passing check shows the list window modally (the watch hides it).
         QCOMPARE(listShown, passes);
         if (passes) {
-            QVERIFY(log.boxes.isEmpty());
+            QVERIFY(log.seen.isEmpty());
         } else {
             QCOMPARE(log.texts(), QStringList{QStringLiteral("最初にシステム設定を行って下さい")});
-            QCOMPARE(log.boxes[0].icon, Icon::None);
+            QCOMPARE(log.seen[0].icon, Icon::None);
         }
         list::UnloadListWindow();
     }
 
     void imageOpensAbout() {
-        test::MessageLog log;
+        MessageAnswerer log;
         MainWindow w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         auto* image = w.findChild<QLabel*>(QStringLiteral("Image1"));
         QTest::mouseClick(image, Qt::LeftButton, {}, image->rect().center());
-        QCOMPARE(log.boxes.size(), 1);
-        QCOMPARE(log.boxes[0].title, QStringLiteral("Information"));
+        QCOMPARE(log.seen.size(), 1);
+        QCOMPARE(log.seen[0].title, QStringLiteral("Information"));
         // The address line does not react.
         auto* label = w.findChild<QLabel*>(QStringLiteral("Label1"));
         QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
-        QCOMPARE(log.boxes.size(), 1);
+        QCOMPARE(log.seen.size(), 1);
     }
 
     void helpButtonPlaysAndOpensGuide() {
@@ -203,11 +204,11 @@ private slots:
         w.findChild<QPushButton*>(QStringLiteral("Command3D3"))->click();
         SetSoundRecorder(nullptr);
         QVERIFY(opened);
-        QCOMPARE(rec.played, QStringList{m_dir.filePath(QStringLiteral("JAPYEAH.WAV"))});
+        QCOMPARE(rec.played, QStringList{m_app->filePath(QStringLiteral("JAPYEAH.WAV"))});
     }
 
     void printerSetup() {
-        test::MessageLog log;
+        MessageAnswerer log;
         MainWindow w;
         w.show();
         bool dialog = false;
@@ -222,12 +223,12 @@ private slots:
         if (card::PrinterAvailable()) {
             QVERIFY(dialog);
             QCOMPARE(okText, QStringLiteral("OK"));
-            QVERIFY(log.boxes.isEmpty());
+            QVERIFY(log.seen.isEmpty());
         } else {
             // No dialog that could only offer a file; the user is told instead.
             QVERIFY(!dialog);
-            QCOMPARE(log.boxes.size(), 1);
-            QVERIFY(log.boxes[0].text.contains(QStringLiteral("PDF")));
+            QCOMPARE(log.seen.size(), 1);
+            QVERIFY(log.seen[0].text.contains(QStringLiteral("PDF")));
         }
     }
 
@@ -256,5 +257,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+} // namespace mimosa::test
+
+QTEST_MAIN(mimosa::test::MainWindowTest)
 #include "MainWindowTest.moc"

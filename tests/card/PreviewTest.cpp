@@ -6,18 +6,17 @@
 #include "card/PrintImageWindow.h"
 #include "model/AppState.h"
 #include "model/Cp932Qt.h"
-#include "model/Hooks.h"
-#include "ui/FontService.h"
-#include "ui/MessageBox.h"
+#include "support/MessageAnswerer.h"
+#include "support/ScratchApp.h"
 #include "ui/Twips.h"
 
 #include <QApplication>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
-using namespace mimosa;
+namespace mimosa::test {
+
 using card::CardLabel;
 using card::PrintImageWindow;
 
@@ -39,21 +38,13 @@ bool dark(QRgb c) {
 
 class PreviewTest : public QObject {
     Q_OBJECT
-    QTemporaryDir m_dir;
+    std::optional<ScratchApp> m_app;
+    MessageAnswerer m_boxes{ui::Answer::No};
 
 private slots:
-    void initTestCase() {
-        model::GetHooks().faceInstalled = [](std::string_view face) {
-            return ui::FaceInstalled(model::cp932::toQString(face));
-        };
-        ui::SetMessageResponder([](const ui::MessageRecord&) { return ui::Answer::Ok; });
-    }
+    void initTestCase() { UseInstalledFaces(); }
 
-    void init() {
-        model::ResetState();
-        model::State().AppPath = m_dir.path().toStdString() + "/";
-        model::InitDefaults();
-    }
+    void init() { m_app.emplace(); }
 
     void windowAsDesigned() {
         PrintImageWindow w(compose(model::SampleRecord()));
@@ -179,7 +170,7 @@ private slots:
     void bitmapCoversWhatItCoversOnPaper() {
         QImage bitmap(300, 200, QImage::Format_RGB32);
         bitmap.fill(QColor(0, 128, 0));
-        QVERIFY(bitmap.save(m_dir.filePath(QStringLiteral("SMALL.BMP")), "BMP"));
+        QVERIFY(bitmap.save(m_app->filePath(QStringLiteral("SMALL.BMP")), "BMP"));
         model::State().settings.BackgroundFiles[1] = "SMALL.BMP";
         PrintImageWindow w(compose(model::SampleRecord()));
         const QImage& bg = w.findChild<card::DrawingAreaWidget*>()->background();
@@ -203,5 +194,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(PreviewTest)
+} // namespace mimosa::test
+
+QTEST_MAIN(mimosa::test::PreviewTest)
 #include "PreviewTest.moc"

@@ -1,13 +1,16 @@
 #include "ListTestSupport.h"
 
 #include "card/PrintDeviceFactory.h"
-#include "card/RecordingDevice.h"
-#include "card/RecordingPrinter.h"
-#include "common/ReadOnlyFolder.h"
 #include "list/BukkenList.h"
 #include "list/ListModel.h"
 #include "list/ListWindowHost.h"
+#include "model/AppState.h"
 #include "model/Cp932Qt.h"
+#include "model/PropertyFile.h"
+#include "support/MessageAnswerer.h"
+#include "support/ReadOnlyFolder.h"
+#include "support/RecordingPrinter.h"
+#include "support/ScratchApp.h"
 #include "ui/Twips.h"
 
 #include <QApplication>
@@ -22,9 +25,9 @@
 
 #include <memory>
 
-using namespace mimosa;
+namespace mimosa::test {
+
 using list::BukkenList;
-using listtest::Rec;
 
 namespace {
 
@@ -110,8 +113,8 @@ class BukkenListTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<listtest::ScratchApp> m_app;
-    std::unique_ptr<listtest::Boxes> m_boxes;
+    std::unique_ptr<ScratchApp> m_app;
+    std::unique_ptr<MessageAnswerer> m_boxes;
     std::unique_ptr<BukkenList> m_window;
     int m_formOpened = 0;
     int m_formIndex = -2;
@@ -158,8 +161,8 @@ private:
 
 private slots:
     void init() {
-        m_app = std::make_unique<listtest::ScratchApp>();
-        m_boxes = std::make_unique<listtest::Boxes>();
+        m_app = std::make_unique<ScratchApp>();
+        m_boxes = std::make_unique<MessageAnswerer>(ui::Answer::No);
         m_formOpened = 0;
         m_formIndex = -2;
     }
@@ -351,7 +354,7 @@ private slots:
         pressRow(w, 1, 10); // B2, marked
         m_boxes->answer(ui::Answer::No);
         click(w, "Command3D3");
-        QCOMPARE(m_boxes->seen.size(), std::size_t(1));
+        QCOMPARE(m_boxes->seen.size(), qsizetype(1));
         const ui::MessageRecord& q = m_boxes->seen.back();
         QCOMPARE(q.text, QStringLiteral("「サンプルマンション 102」\r\nを削除します"));
         QCOMPARE(q.buttons, ui::Buttons::YesNo);
@@ -367,7 +370,7 @@ private slots:
         QCOMPARE(model::State().PropertyList[3].BuildingName,
                  model::cp932::fromUtf8("サンプルマンション"));
         QCOMPARE(model::State().RecordCount, std::int16_t(5));
-        QCOMPARE(m_boxes->unexpected, 0);
+        QCOMPARE(m_boxes->unscripted, 0);
     }
 
     void deleteOfTheLastAndOfTheOnlyLine() {
@@ -387,7 +390,7 @@ private slots:
         QCOMPARE(w.selectedLine(), -1);
         QVERIFY(!button(w, "Command3D1")->isEnabled());
         QVERIFY(!button(w, "Command3D3")->isEnabled());
-        QCOMPARE(m_boxes->unexpected, 0);
+        QCOMPARE(m_boxes->unscripted, 0);
     }
 
     void markColumnPresses_data() {
@@ -540,7 +543,7 @@ private slots:
             // Slots were renumbered: A0 now follows the four older ones.
             QCOMPARE(w.lines().data(w.lines().index(0), list::ListModel::SlotRole).toInt(), 4);
         });
-        QCOMPARE(m_boxes->unexpected, 0);
+        QCOMPARE(m_boxes->unscripted, 0);
     }
 
     void closeThatCannotSaveKeepsTheWindowLoaded() {
@@ -551,7 +554,7 @@ private slots:
         {
             std::string folder = model::State().AppPath;
             folder.pop_back();
-            testsupport::ReadOnlyFolder readOnly(folder);
+            ReadOnlyFolder readOnly(folder);
             if (!readOnly.active())
                 QSKIP("this file system cannot refuse writes");
             runShown([&](BukkenList& w) {
@@ -591,13 +594,13 @@ private slots:
             bool panelShown, windowEnabled, hourglass;
         };
         std::vector<Seen> seen;
-        std::deque<card::RecordedJob> jobs;
+        std::deque<RecordedJob> jobs;
         card::SetPrintDeviceFactory([&](const card::PrintJobInfo& info) {
             const QCursor* c = QApplication::overrideCursor();
             seen.push_back({panel->text(), panel->isVisible(), w.isEnabled(),
                             c && c->shape() == Qt::WaitCursor});
             jobs.emplace_back().code = info.code;
-            return std::make_unique<card::RecordingDevice>(jobs.back(), card::RecordingOptions{});
+            return std::make_unique<RecordingDevice>(jobs.back(), RecordingOptions{});
         });
         m_boxes->answer(ui::Answer::Yes);
         click(w, "Command3D10"); // 一括印刷
@@ -632,7 +635,7 @@ private slots:
     void batchAnsweredNoPrintsNothing() {
         BukkenList& w = open(fiveProperties());
         pressRow(w, 1, 10);
-        card::RecordingPrinter printer;
+        RecordingPrinter printer;
         m_boxes->answer(ui::Answer::No);
         click(w, "Command3D10");
         QCOMPARE(printer.jobs().size(), std::size_t(0));
@@ -645,14 +648,14 @@ private slots:
     void refusedCardsAreToldOnceAfterTheRun() {
         BukkenList& w = open(fiveProperties());
         click(w, "Command3D7"); // 全選択
-        card::RecordingOptions refusing;
+        RecordingOptions refusing;
         refusing.failEnd = true;
-        card::RecordingPrinter printer(refusing);
+        RecordingPrinter printer(refusing);
         m_boxes->answer(ui::Answer::Yes);
         click(w, "Command3D10");
         QCOMPARE(printer.jobs().size(), std::size_t(5));
         // The question, then one report for the five refused jobs.
-        QCOMPARE(m_boxes->seen.size(), std::size_t(2));
+        QCOMPARE(m_boxes->seen.size(), qsizetype(2));
         QVERIFY(m_boxes->seen[1].text.startsWith(QStringLiteral("印刷に失敗しました")));
         QVERIFY(w.isEnabled());
     }
@@ -684,9 +687,11 @@ private slots:
         click(w, "Command3D10"); // 一括印刷
         QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("印刷対象が未設定です")});
         QCOMPARE(m_boxes->seen[0].buttons, ui::Buttons::Ok);
-        QCOMPARE(m_boxes->unexpected, 0);
+        QCOMPARE(m_boxes->unscripted, 0);
     }
 };
 
-QTEST_MAIN(BukkenListTest)
+} // namespace mimosa::test
+
+QTEST_MAIN(mimosa::test::BukkenListTest)
 #include "BukkenListTest.moc"

@@ -2,9 +2,9 @@
 // the user adds a property, edits another and deletes a third in the list
 // window and the entry form, and ends the program. The data file written is
 // compared with one written by hand.
-#include "ListTestSupport.h"
-
 #include "app/Startup.h"
+#include "model/Cp932.h"
+#include "support/MessageAnswerer.h"
 
 #include <QApplication>
 #include <QFile>
@@ -12,12 +12,13 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 #include <functional>
 
-using namespace mimosa;
+namespace mimosa::test {
 
 namespace {
 
@@ -103,7 +104,7 @@ private slots:
             QVERIFY(data.open(QIODevice::WriteOnly));
             data.write(fixture("list-before.DAT"));
         }
-        listtest::Boxes boxes; // the first start's "データを初期化します"
+        MessageAnswerer boxes(ui::Answer::No); // the first start's "データを初期化します"
 
         whenModal("MainWindow", [](QWidget& main) {
             whenModal("BukkenList", [&main](QWidget& list) {
@@ -138,7 +139,7 @@ private slots:
         boxes.answer(ui::Answer::Yes);
         app::RunApplication(appDir);
 
-        QCOMPARE(boxes.unexpected, 0);
+        QCOMPARE(boxes.unscripted, 0);
         QVERIFY(boxes.texts().contains(QStringLiteral("「メゾン桜 5」\r\nを削除します")));
         QFile written(appDir + QStringLiteral("/BUKKEN.DAT"));
         QVERIFY(written.open(QIODevice::ReadOnly));
@@ -153,5 +154,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(ListEndToEndTest)
+} // namespace mimosa::test
+
+QTEST_MAIN(mimosa::test::ListEndToEndTest)
 #include "ListEndToEndTest.moc"

@@ -6,8 +6,9 @@
 #include "settings/PreviewPanel.h"
 #include "settings/Setting.h"
 #include "settings/SettingsDialogHost.h"
+#include "support/MessageAnswerer.h"
+#include "support/ScratchApp.h"
 #include "ui/FontService.h"
-#include "ui/MessageBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,13 +20,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 #include <memory>
 
-using namespace mimosa;
+namespace mimosa::test {
+
 using settings::Setting;
 
 namespace {
@@ -96,20 +97,15 @@ private:
         return !m_dialog->isVisible() && m_dialog->result() == QDialog::Accepted;
     }
 
-    std::unique_ptr<QTemporaryDir> m_appDir;
+    std::optional<MessageAnswerer> m_boxes;
+    std::optional<ScratchApp> m_app;
     std::unique_ptr<Setting> m_dialog;
-    QStringList m_messages;
 };
 
 void SettingDialogTest::init() {
-    m_messages.clear();
-    ui::SetMessageResponder([this](const ui::MessageRecord& m) {
-        m_messages << m.text;
-        return ui::Answer::Ok;
-    });
-    m_appDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_appDir->isValid());
-    const QString dir = m_appDir->path() + QLatin1Char('/');
+    m_boxes.emplace(ui::Answer::No);
+    m_app.emplace();
+    const QString dir = m_app->path() + QLatin1Char('/');
     writeBitmap(dir + QStringLiteral("BG01.BMP"), Qt::red);
     writeBitmap(dir + QStringLiteral("BG02.BMP"), Qt::blue);
     writeBitmap(dir + QStringLiteral("temp.bmp"), Qt::green);
@@ -120,8 +116,6 @@ void SettingDialogTest::init() {
     }
     QDir(dir).mkdir(QStringLiteral("export"));
 
-    model::ResetState();
-    app::InitEnvironment(m_appDir->path());
     app::InstallModelHooks();
     model::Settings& s = model::State().settings;
     s.SoundOn = 1;
@@ -137,8 +131,8 @@ void SettingDialogTest::init() {
 
 void SettingDialogTest::cleanup() {
     m_dialog.reset();
-    ui::SetMessageResponder({});
-    m_appDir.reset();
+    m_boxes.reset();
+    m_app.reset();
 }
 
 std::unique_ptr<Setting> SettingDialogTest::open(const QStringList& families) {
@@ -212,14 +206,14 @@ void SettingDialogTest::loadShowsTheSettings() {
     QCOMPARE(control<QLineEdit>("Text2")->text(), QStringLiteral("3"));
     QCOMPARE(control<QLineEdit>("Text3")->text(), QStringLiteral("-2"));
     QCOMPARE(control<QLineEdit>("Text4")->text(), QStringLiteral("ＬＵＰＩＮＯ不動産"));
-    QCOMPARE(control<QLineEdit>("Text5")->text(), m_appDir->path() + QLatin1Char('/'));
+    QCOMPARE(control<QLineEdit>("Text5")->text(), m_app->path() + QLatin1Char('/'));
     QCOMPARE(control<settings::PreviewPanel>("Panel3D1")->caption(),
              QStringLiteral("漢字\r\n123ABC"));
     QCOMPARE(control<QPushButton>("Command3D1")->text(), QStringLiteral("ＯＫ"));
     QCOMPARE(control<QPushButton>("Command3D2")->text(), QStringLiteral("ｷｬﾝｾﾙ"));
 
     clickOk();
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_boxes->texts().isEmpty());
     QVERIFY(accepted());
     QCOMPARE(model::State().settings.PrintScale, 12.5f);
 }
@@ -256,10 +250,10 @@ void SettingDialogTest::magnification() {
     QCOMPARE(control<QLineEdit>("Text1")->text(), shown);
     QCOMPARE(accepted(), ok);
     if (ok) {
-        QVERIFY(m_messages.isEmpty());
+        QVERIFY(m_boxes->texts().isEmpty());
         QCOMPARE(model::State().settings.PrintScale, stored);
     } else {
-        QCOMPARE(m_messages,
+        QCOMPARE(m_boxes->texts(),
                  QStringList{QStringLiteral("印刷倍率は 1.0～99.9 の間で指定して下さい")});
         QCOMPARE(QApplication::focusWidget(), control<QLineEdit>("Text1"));
         QCOMPARE(model::State().settings.PrintScale, 3.0f);
@@ -279,7 +273,7 @@ void SettingDialogTest::uninstalledFaceMustBeChosen() {
     QCOMPARE(box->currentIndex(), -1);
     QVERIFY(box->currentText().isEmpty());
     clickOk();
-    QCOMPARE(m_messages, QStringList{QStringLiteral("フォントが未指定です")});
+    QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("フォントが未指定です")});
     QCOMPARE(QApplication::focusWidget(), box);
     QVERIFY(!accepted());
     QCOMPARE(model::State().settings.FontNames[3], bytes("ＭＳ Ｐ明朝風"));
@@ -295,36 +289,38 @@ void SettingDialogTest::badMagnificationReportedBeforeEmptyFont() {
     m_dialog = open();
     type("Text1", QStringLiteral("0"));
     clickOk();
-    QCOMPARE(m_messages, QStringList{QStringLiteral("印刷倍率は 1.0～99.9 の間で指定して下さい")});
+    QCOMPARE(m_boxes->texts(),
+             QStringList{QStringLiteral("印刷倍率は 1.0～99.9 の間で指定して下さい")});
 }
 
 void SettingDialogTest::exportPathCompletedWithSlash() {
     m_dialog = open();
-    type("Text5", QStringLiteral("  ") + m_appDir->path() + QStringLiteral("/export  "));
+    type("Text5", QStringLiteral("  ") + m_app->path() + QStringLiteral("/export  "));
     clickOk();
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_boxes->texts().isEmpty());
     QVERIFY(accepted());
     QCOMPARE(model::State().settings.ExportPath,
-             QFile::encodeName(m_appDir->path() + QStringLiteral("/export/")).toStdString());
+             QFile::encodeName(m_app->path() + QStringLiteral("/export/")).toStdString());
 }
 
 void SettingDialogTest::missingExportFolderKeepsCompletedPath() {
     m_dialog = open();
-    const QString missing = m_appDir->path() + QStringLiteral("/nowhere");
+    const QString missing = m_app->path() + QStringLiteral("/nowhere");
     type("Text5", missing);
     auto* ok = control<QPushButton>("Command3D1");
     clickOk();
-    QCOMPARE(m_messages, QStringList{QStringLiteral("外部出力パスのディレクトリが存在しません")});
+    QCOMPARE(m_boxes->texts(),
+             QStringList{QStringLiteral("外部出力パスのディレクトリが存在しません")});
     QCOMPARE(control<QLineEdit>("Text5")->text(), missing + QLatin1Char('/'));
     QCOMPARE(QApplication::focusWidget(), ok); // not moved
     QVERIFY(!accepted());
     QCOMPARE(model::State().settings.ExportPath, model::State().AppPath);
 
     // An empty path names the root folder, which exists.
-    m_messages.clear();
+    m_boxes->clear();
     type("Text5", QString());
     clickOk();
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_boxes->texts().isEmpty());
     QCOMPARE(model::State().settings.ExportPath, std::string("/"));
 }
 
@@ -348,7 +344,7 @@ void SettingDialogTest::margins() {
     QFETCH(bool, ok);
     QFETCH(int, stored);
     for (const char* box : {"Text2", "Text3"}) {
-        m_messages.clear();
+        m_boxes->clear();
         model::State().settings.TopMargin = 7;
         model::State().settings.LeftMargin = 7;
         m_dialog = open();
@@ -358,11 +354,11 @@ void SettingDialogTest::margins() {
         const int top = s.TopMargin, left = s.LeftMargin;
         QCOMPARE(accepted(), ok);
         if (ok) {
-            QVERIFY(m_messages.isEmpty());
+            QVERIFY(m_boxes->texts().isEmpty());
             QCOMPARE(QByteArray(box) == "Text2" ? top : left, stored);
             QCOMPARE(QByteArray(box) == "Text2" ? left : top, 7);
         } else {
-            QCOMPARE(m_messages,
+            QCOMPARE(m_boxes->texts(),
                      QStringList{QStringLiteral("余白は -32768～32767 の間で指定して下さい")});
             QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(box));
             QCOMPARE(top, 7);
@@ -425,10 +421,11 @@ void SettingDialogTest::mail() {
     clickOk();
     QCOMPARE(accepted(), ok);
     if (ok) {
-        QVERIFY(m_messages.isEmpty());
+        QVERIFY(m_boxes->texts().isEmpty());
         QCOMPARE(model::State().settings.ContactMailAddress, stored.toStdString());
     } else {
-        QCOMPARE(m_messages, QStringList{QStringLiteral("メールアドレスの形式が正しくありません")});
+        QCOMPARE(m_boxes->texts(),
+                 QStringList{QStringLiteral("メールアドレスの形式が正しくありません")});
         QCOMPARE(QApplication::focusWidget(), control<QLineEdit>("Text6"));
         QCOMPARE(model::State().settings.ContactMailAddress, std::string("old@example.jp"));
     }
@@ -469,7 +466,7 @@ void SettingDialogTest::cancelChangesNothing() {
         QCOMPARE(m_dialog->result(), int(QDialog::Rejected));
         QVERIFY(model::State().settings == before);
     }
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_boxes->texts().isEmpty());
 }
 
 void SettingDialogTest::previewsFollowFocusAndChoices() {
@@ -547,7 +544,7 @@ void SettingDialogTest::pictureFillsThePreviewArea() {
     for (int y = 0; y < 10; ++y)
         for (int x = 10; x < 20; ++x)
             half.setPixelColor(x, y, Qt::green);
-    QVERIFY(half.save(m_appDir->path() + QStringLiteral("/HALF.BMP"), "BMP"));
+    QVERIFY(half.save(m_app->path() + QStringLiteral("/HALF.BMP"), "BMP"));
     model::State().settings.BackgroundFiles[2] = "half.bmp";
     m_dialog = open();
     auto* image = control<QLabel>("Image1");
@@ -564,8 +561,8 @@ void SettingDialogTest::pictureFillsThePreviewArea() {
     const QString shipped = QStringLiteral(MIMOSA_APP_DIR "/BG01.WMF");
     if (!QFile::exists(shipped))
         QSKIP("no shipped background");
-    QFile::remove(m_appDir->path() + QStringLiteral("/bg04.wmf"));
-    QVERIFY(QFile::copy(shipped, m_appDir->path() + QStringLiteral("/bg04.wmf")));
+    QFile::remove(m_app->path() + QStringLiteral("/bg04.wmf"));
+    QVERIFY(QFile::copy(shipped, m_app->path() + QStringLiteral("/bg04.wmf")));
     pick(control<QComboBox>("Combo2_2"), 2); // BG04.WMF
     QCOMPARE(control<QComboBox>("Combo2_2")->currentText(), QStringLiteral("BG04.WMF"));
     const QImage metafile = image->pixmap().toImage();
@@ -644,10 +641,10 @@ void SettingDialogTest::hostOpensTheDialogModally() {
 void SettingDialogTest::settingsSurviveARestart() {
     // First run: no settings file yet.
     model::ResetState();
-    app::InitEnvironment(m_appDir->path());
+    app::InitEnvironment(m_app->path());
     model::LoadSettings();
-    QCOMPARE(m_messages, QStringList{QStringLiteral("データを初期化します")});
-    m_messages.clear();
+    QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("データを初期化します")});
+    m_boxes->clear();
 
     m_dialog = open();
     pick(control<QComboBox>("Combo1_1"), 2); // IPA明朝
@@ -659,7 +656,7 @@ void SettingDialogTest::settingsSurviveARestart() {
     type("Text2", QStringLiteral("12"));
     type("Text3", QStringLiteral("-3"));
     type("Text4", QStringLiteral("ミモザ不動産"));
-    type("Text5", m_appDir->path() + QStringLiteral("/export"));
+    type("Text5", m_app->path() + QStringLiteral("/export"));
     type("Text6", QStringLiteral("info@mimosa.jp"));
     clickOk();
     QVERIFY(accepted());
@@ -668,9 +665,9 @@ void SettingDialogTest::settingsSurviveARestart() {
 
     // Second run.
     model::ResetState();
-    app::InitEnvironment(m_appDir->path());
+    app::InitEnvironment(m_app->path());
     model::LoadSettings();
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_boxes->texts().isEmpty());
     const model::Settings& s = model::State().settings;
     QVERIFY(s == chosen);
     QCOMPARE(s.FontNames[1], bytes("IPA明朝"));
@@ -689,5 +686,7 @@ void SettingDialogTest::settingsSurviveARestart() {
     QCOMPARE(control<QLineEdit>("Text6")->text(), QStringLiteral("info@mimosa.jp"));
 }
 
-QTEST_MAIN(SettingDialogTest)
+} // namespace mimosa::test
+
+QTEST_MAIN(mimosa::test::SettingDialogTest)
 #include "SettingDialogTest.moc"

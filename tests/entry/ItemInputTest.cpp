@@ -4,6 +4,9 @@
 
 #include "entry/EntryLineEdit.h"
 #include "entry/EntryTextEdit.h"
+#include "model/AppState.h"
+#include "support/MessageAnswerer.h"
+#include "support/ScratchApp.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -14,12 +17,13 @@
 
 #include <memory>
 
-using namespace entrytest;
-using mimosa::entry::EntryLineEdit;
-using mimosa::entry::EntryTextEdit;
-using mimosa::entry::ItemInput;
-using mimosa::model::BukkenRecord;
-using mimosa::model::State;
+namespace mimosa::test {
+
+using entry::EntryLineEdit;
+using entry::EntryTextEdit;
+using entry::ItemInput;
+using model::BukkenRecord;
+using model::State;
 
 namespace {
 
@@ -56,10 +60,12 @@ int crCount(const std::string& s) {
 
 } // namespace
 
-class TestItemInput : public QObject {
+class ItemInputTest : public QObject {
     Q_OBJECT
 
-    Messages m_messages;
+    std::optional<ScratchApp> m_app;
+    // Questions with no answer given get No.
+    std::optional<MessageAnswerer> m_messages;
     Composer m_composer;
 
     std::unique_ptr<ItemInput> openAdd() {
@@ -124,15 +130,14 @@ class TestItemInput : public QObject {
 
 private slots:
     void init() {
-        freshState();
-        m_messages = Messages{};
-        m_messages.install();
+        m_app.emplace();
+        m_messages.emplace(ui::Answer::No);
         m_composer = Composer{};
         m_composer.install();
     }
     void cleanup() {
-        mimosa::ui::SetMessageResponder({});
-        mimosa::entry::SetCardComposer({});
+        m_messages.reset();
+        entry::SetCardComposer({});
     }
 
     void addModeStartsFromTheDefaultWithAnEmptyCode() {
@@ -179,9 +184,9 @@ private slots:
         retype(line(f.get(), "Text4"), QStringLiteral(" 60000 "));
         retype(line(f.get(), "Text17"), typed);
         click(f.get(), "Command3D3");
-        QCOMPARE(m_messages.texts(), QStringList{QStringLiteral("物件コードが未入力です")});
-        QCOMPARE(m_messages.seen[0].buttons, mimosa::ui::Buttons::Ok);
-        QCOMPARE(m_messages.seen[0].title, QStringLiteral("ミモザカード"));
+        QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("物件コードが未入力です")});
+        QCOMPARE(m_messages->seen[0].buttons, ui::Buttons::Ok);
+        QCOMPARE(m_messages->seen[0].title, QStringLiteral("ミモザカード"));
         QVERIFY(f->isVisible());
         QVERIFY(State().PropertyList[3] == before);
         QCOMPARE(State().CurrentIndex, 3);
@@ -196,7 +201,7 @@ private slots:
         State().PropertyList[3].Reserved = 5; // stale slot contents
         retype(line(f.get(), "Text17"), QStringLiteral(" k7 "));
         click(f.get(), "Command3D3");
-        QVERIFY(m_messages.seen.empty());
+        QVERIFY(m_messages->seen.empty());
         QCOMPARE(f->result(), int(QDialog::Accepted));
         QCOMPARE(State().CurrentIndex, 3);
         BukkenRecord expected = State().settings.DefaultRecord;
@@ -348,7 +353,7 @@ private slots:
             {"Text5", r.FeeAmount},  {"Text8", r.ParkingFee},    {"Text11", r.WalkMinutes},
             {"Text16", r.BusMinutes}};
         QCOMPARE(field.at(box), stored);
-        QVERIFY(m_messages.seen.empty());
+        QVERIFY(m_messages->seen.empty());
     }
 
     // Pasted or composed full-width digits read as the number they show.
@@ -381,7 +386,7 @@ private slots:
             {"Text5", r.FeeAmount},  {"Text8", r.ParkingFee},    {"Text11", r.WalkMinutes},
             {"Text16", r.BusMinutes}};
         QCOMPARE(field.at(box), stored);
-        QVERIFY(m_messages.seen.empty());
+        QVERIFY(m_messages->seen.empty());
     }
 
     void fullWidthStaysInTextBoxes() {
@@ -426,9 +431,9 @@ private slots:
             b->setBytes(value.toStdString());
         retype(line(f.get(), "Text17"), QStringLiteral("X1"));
         for (const char* button : {"Command1", "Command2", "Command3D3"}) {
-            m_messages.seen.clear();
+            m_messages->seen.clear();
             click(f.get(), button);
-            QCOMPARE(m_messages.texts(), QStringList{message});
+            QCOMPARE(m_messages->texts(), QStringList{message});
             QCOMPARE(QApplication::focusWidget(), b);
         }
         QVERIFY(m_composer.calls.empty());
@@ -436,11 +441,11 @@ private slots:
         QVERIFY(State().PropertyList[3] == before);
         // ﾃﾞﾌｫﾙﾄ登録 refuses it too and leaves the default alone.
         const BukkenRecord defaultBefore = State().settings.DefaultRecord;
-        m_messages.seen.clear();
-        m_messages.answers = {mimosa::ui::Answer::Yes};
+        m_messages->seen.clear();
+        m_messages->answer(ui::Answer::Yes);
         click(f.get(), "Command3D2");
-        QCOMPARE(m_messages.texts().size(), 2);
-        QCOMPARE(m_messages.texts()[1], message);
+        QCOMPARE(m_messages->texts().size(), 2);
+        QCOMPARE(m_messages->texts()[1], message);
         QVERIFY(State().settings.DefaultRecord == defaultBefore);
     }
 
@@ -449,7 +454,7 @@ private slots:
         retype(line(f.get(), "Text4"), QStringLiteral("2.1e9"));
         retype(line(f.get(), "Text5"), QStringLiteral("-2e9"));
         const BukkenRecord r = previewed(f.get());
-        QVERIFY(m_messages.seen.empty());
+        QVERIFY(m_messages->seen.empty());
         QCOMPARE(r.Rent, 2100000000);
         QCOMPARE(r.FeeAmount, -2000000000);
         QCOMPARE(line(f.get(), "Text4")->text(), QStringLiteral("2100000000"));
@@ -475,7 +480,7 @@ private slots:
         QStringList sjLines;
         std::string expected;
         for (const QString& l : lines)
-            expected += (expected.empty() ? "" : "\r\n") + mimosa::model::cp932::fromQString(l);
+            expected += (expected.empty() ? "" : "\r\n") + model::cp932::fromQString(l);
         QCOMPARE(r.Address, expected);
         // The text now holds a line break: Enter is refused.
         a->setFocus();
@@ -489,14 +494,14 @@ private slots:
     void recallDefaultKeepsTheCode() {
         auto f = openEdit();
         retype(line(f.get(), "Text1"), QStringLiteral("変更"));
-        m_messages.answers = {mimosa::ui::Answer::No};
+        m_messages->answer(ui::Answer::No);
         click(f.get(), "Command3D1");
-        QCOMPARE(m_messages.texts(), QStringList{QStringLiteral("デフォルトを呼び出します")});
-        QCOMPARE(m_messages.seen[0].buttons, mimosa::ui::Buttons::YesNo);
-        QCOMPARE(m_messages.seen[0].defaultButton, mimosa::ui::Answer::Yes);
+        QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("デフォルトを呼び出します")});
+        QCOMPARE(m_messages->seen[0].buttons, ui::Buttons::YesNo);
+        QCOMPARE(m_messages->seen[0].defaultButton, ui::Answer::Yes);
         QCOMPARE(line(f.get(), "Text1")->text(), QStringLiteral("変更"));
 
-        m_messages.answers = {mimosa::ui::Answer::Yes};
+        m_messages->answer(ui::Answer::Yes);
         click(f.get(), "Command3D1");
         QCOMPARE(line(f.get(), "Text17")->text(), QStringLiteral("A1B2  "));
         QCOMPARE(line(f.get(), "Text1")->text(), QStringLiteral("サンプルマンション"));
@@ -511,15 +516,15 @@ private slots:
         auto f = openAdd();
         const BukkenRecord before = State().settings.DefaultRecord;
         retype(line(f.get(), "Text1"), QStringLiteral("新しい物件"));
-        m_messages.answers = {mimosa::ui::Answer::No};
+        m_messages->answer(ui::Answer::No);
         click(f.get(), "Command3D2");
-        QCOMPARE(m_messages.texts(),
+        QCOMPARE(m_messages->texts(),
                  QStringList{QStringLiteral("現在の入力値をデフォルトとして登録します")});
-        QCOMPARE(m_messages.seen[0].defaultButton, mimosa::ui::Answer::No);
+        QCOMPARE(m_messages->seen[0].defaultButton, ui::Answer::No);
         QVERIFY(State().settings.DefaultRecord == before);
         // No validation ran either.
         retype(line(f.get(), "Text4"), QStringLiteral(" 1 "));
-        m_messages.answers = {mimosa::ui::Answer::No};
+        m_messages->answer(ui::Answer::No);
         click(f.get(), "Command3D2");
         QCOMPARE(line(f.get(), "Text4")->text(), QStringLiteral(" 1 "));
     }
@@ -530,7 +535,7 @@ private slots:
             retype(line(f.get(), "Text1"), QStringLiteral("新しい物件"));
             retype(line(f.get(), "Text4"), QStringLiteral(" 61000"));
             retype(line(f.get(), "Text17"), QStringLiteral("q9"));
-            m_messages.answers = {mimosa::ui::Answer::Yes};
+            m_messages->answer(ui::Answer::Yes);
             click(f.get(), "Command3D2");
             QCOMPARE(State().settings.DefaultRecord.BuildingName, sj("新しい物件"));
             QCOMPARE(State().settings.DefaultRecord.Rent, 61000);
@@ -566,7 +571,7 @@ private slots:
         QCOMPARE(f->result(), int(QDialog::Rejected));
         QVERIFY(State().PropertyList == listBefore);
         QVERIFY(State().settings.DefaultRecord == defaultBefore);
-        QVERIFY(m_messages.seen.empty());
+        QVERIFY(m_messages->seen.empty());
     }
 
     void escapeKeepsTheFormAndItsInput() {
@@ -608,14 +613,14 @@ private slots:
     void printAsksFirst() {
         auto f = openAdd();
         retype(line(f.get(), "Text4"), QStringLiteral(" 7 "));
-        m_messages.answers = {mimosa::ui::Answer::No};
+        m_messages->answer(ui::Answer::No);
         click(f.get(), "Command2");
-        QCOMPARE(m_messages.texts(), QStringList{QStringLiteral("印刷を開始します")});
-        QCOMPARE(m_messages.seen[0].defaultButton, mimosa::ui::Answer::Yes);
+        QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("印刷を開始します")});
+        QCOMPARE(m_messages->seen[0].defaultButton, ui::Answer::Yes);
         QVERIFY(m_composer.calls.empty());
         QCOMPARE(line(f.get(), "Text4")->text(), QStringLiteral("7")); // normalised anyway
 
-        m_messages.answers = {mimosa::ui::Answer::Yes};
+        m_messages->answer(ui::Answer::Yes);
         click(f.get(), "Command2");
         QCOMPARE(m_composer.calls.size(), std::size_t(1));
         QCOMPARE(m_composer.calls[0].mode, std::int16_t(0));
@@ -635,7 +640,7 @@ private slots:
         QCOMPARE(r.Reserved, std::int16_t(0)); // a fresh record, not the slot
         QVERIFY(State().PropertyList == listBefore);
         QVERIFY(f->isVisible());
-        QVERIFY(m_messages.seen.empty());
+        QVERIFY(m_messages->seen.empty());
     }
 
     void sampleTextsSurviveUnchanged() {
@@ -668,7 +673,7 @@ private slots:
         odd.RoomNo = "\x81"; // a lead byte alone
         for (const std::string* t : {&odd.BuildingName, &odd.Address, &odd.RoomNo}) {
             bool valid = true;
-            mimosa::model::cp932::toUtf8(*t, &valid);
+            model::cp932::toUtf8(*t, &valid);
             QVERIFY(!valid);
         }
         auto f = openEdit(odd);
@@ -835,11 +840,13 @@ private slots:
         QTest::keyClick(line(f.get(), "Text17"), Qt::Key_Return);
         QTest::keyClick(line(f.get(), "Text4"), Qt::Key_Enter);
         QVERIFY(f->isVisible());
-        QVERIFY(m_messages.seen.empty());
+        QVERIFY(m_messages->seen.empty());
         QVERIFY(m_composer.calls.empty());
         QCOMPARE(State().CurrentIndex, 3);
     }
 };
 
-QTEST_MAIN(TestItemInput)
-#include "tst_ItemInput.moc"
+} // namespace mimosa::test
+
+QTEST_MAIN(mimosa::test::ItemInputTest)
+#include "ItemInputTest.moc"
