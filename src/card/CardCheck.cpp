@@ -1,7 +1,6 @@
 #include "card/CardCheck.h"
 
 #include "model/Cp932.h"
-#include "model/Hooks.h"
 #include "model/NumberFormat.h"
 
 #include <algorithm>
@@ -46,15 +45,15 @@ struct Reach {
     double bottom = 0;
 };
 
-Reach reachOf(const CardElement& e, int x, int y, const TextFont& font, PrintMetrics& printer) {
+Reach reachOf(const CardElement& e, int x, int y, const TextFont& font, CheckEnvironment& env) {
     Reach r;
-    const PrintMetrics::Line one = printer.measureLine(font, {});
+    const CheckEnvironment::Line one = env.measureLine(font, {});
     for (const PrintLine& line : PrintLines(e.text, y, one.height)) {
         const std::string_view ink = inked(line.text);
         if (ink.empty())
             continue;
         r.inked = true;
-        r.right = std::max(r.right, x + printer.measureLine(font, ink).width);
+        r.right = std::max(r.right, x + env.measureLine(font, ink).width);
         // The glyphs stand on the baseline; what hangs below it may pass.
         r.bottom = std::max(r.bottom, line.top + one.ascent);
     }
@@ -63,7 +62,7 @@ Reach reachOf(const CardElement& e, int x, int y, const TextFont& font, PrintMet
         double width = 0;
         const auto lines = SplitPrintLines(e.text);
         for (std::string_view line : lines)
-            width = std::max(width, printer.measureLine(font, line).width);
+            width = std::max(width, env.measureLine(font, line).width);
         r.right = std::max(r.right, x + model::RoundHalfEven(width));
         r.bottom = std::max(r.bottom, y + model::RoundHalfEven(lines.size() * one.height));
     }
@@ -88,30 +87,29 @@ constexpr Caption kCaptions[] = {
 } // namespace
 
 std::vector<CardProblem> CheckCard(const PrintImage& card, const model::Settings& settings,
-                                   PrintMetrics& printer) {
+                                   CheckEnvironment& env) {
     std::vector<CardProblem> problems;
     const double scale = settings.PrintScale;
     const DrawingArea& area = card.picture1();
 
     const WideRect cardRect =
         ComputeCardRect(area.width, area.height, scale, settings.LeftMargin, settings.TopMargin);
-    if (!FitCardRect(cardRect, TenthMm(printer.printableWidth(), printer.dpiX()),
-                     TenthMm(printer.printableHeight(), printer.dpiY())))
+    if (!FitCardRect(cardRect, TenthMm(env.printableWidth(), env.dpiX()),
+                     TenthMm(env.printableHeight(), env.dpiY())))
         problems.push_back({CardProblemKind::TooLargeForPage, {}, {}});
 
     if (area.pictureFile.empty())
         problems.push_back({CardProblemKind::NoBackground, {}, {}});
     else if (!regularFile(area.pictureFile))
         problems.push_back({CardProblemKind::BackgroundMissing, {}, fileName(area.pictureFile)});
-    else if (!printer.pictureReadable(area.pictureFile))
+    else if (!env.pictureReadable(area.pictureFile))
         problems.push_back({CardProblemKind::BackgroundUnreadable, {}, fileName(area.pictureFile)});
 
     // The background's edges on paper, as the imaging calls place it.
-    const double cardRight = cardRect.right * printer.dpiX() / 254.0;
-    const double cardBottom = cardRect.bottom * printer.dpiY() / 254.0;
+    const double cardRight = cardRect.right * env.dpiX() / 254.0;
+    const double cardBottom = cardRect.bottom * env.dpiY() / 254.0;
     const PrintOrigin origin =
-        MakePrintOrigin(printer.dpiX(), printer.dpiY(), settings.LeftMargin, settings.TopMargin);
-    const auto& installed = model::GetHooks().faceInstalled;
+        MakePrintOrigin(env.dpiX(), env.dpiY(), settings.LeftMargin, settings.TopMargin);
     std::vector<std::string> facesAsked;
     std::vector<CardProblem> elementProblems;
     for (const CardElement& e : card.elements()) {
@@ -120,13 +118,12 @@ std::vector<CardProblem> CheckCard(const PrintImage& card, const model::Settings
         const TextFont font = PrintFontOf(e, scale);
         const int x = PrintX(origin, e.left, scale);
         const int y = PrintY(origin, e.top, scale);
-        const Reach reach = reachOf(e, x, y, font, printer);
+        const Reach reach = reachOf(e, x, y, font, env);
         if (!reach.inked)
             continue;
-        if (installed &&
-            std::find(facesAsked.begin(), facesAsked.end(), e.face) == facesAsked.end()) {
+        if (std::find(facesAsked.begin(), facesAsked.end(), e.face) == facesAsked.end()) {
             facesAsked.push_back(e.face);
-            if (!installed(e.face))
+            if (!env.faceAvailable(e.face))
                 problems.push_back({CardProblemKind::FaceMissing, {}, e.face});
         }
         if (reach.right > cardRight || reach.bottom > cardBottom) {

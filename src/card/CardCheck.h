@@ -15,10 +15,11 @@
 
 namespace mimosa::card {
 
-// The printer's side of the check; no job is opened on it.
-class PrintMetrics {
+// What the check asks of the platform: the printer's measurements (no job
+// is opened on it), the fonts and the pictures.
+class CheckEnvironment {
 public:
-    virtual ~PrintMetrics() = default;
+    virtual ~CheckEnvironment() = default;
     virtual double dpiX() const = 0;
     virtual double dpiY() const = 0;
     // Printable area, device pixels.
@@ -34,6 +35,9 @@ public:
     virtual Line measureLine(const TextFont& font, std::string_view line) = 0;
     // Whether the background picture file (a regular file) can be drawn.
     virtual bool pictureReadable(const std::string& utf8Path) = 0;
+    // Whether the program can draw the face (CP932), by the rule of its font
+    // service.
+    virtual bool faceAvailable(const std::string& face) = 0;
 };
 
 enum class CardProblemKind {
@@ -53,11 +57,9 @@ struct CardProblem {
     bool operator==(const CardProblem&) const = default;
 };
 
-// Card-level problems first, then one per element in element order. Faces
-// are asked of model::GetHooks().faceInstalled (none installed: every face
-// counts as present).
+// Card-level problems first, then one per element in element order.
 std::vector<CardProblem> CheckCard(const PrintImage& card, const model::Settings& settings,
-                                   PrintMetrics& printer);
+                                   CheckEnvironment& env);
 
 // The element's name as the shop knows it ("備考"), UTF-8.
 std::string ElementCaption(const CardElement& element);

@@ -36,7 +36,7 @@ double CardChecker::printableHeight() const {
     return m_device->printableSize().height();
 }
 
-PrintMetrics::Line CardChecker::measureLine(const TextFont& font, std::string_view line) {
+CheckEnvironment::Line CardChecker::measureLine(const TextFont& font, std::string_view line) {
     if (m_font != font) {
         m_device->setFont(ToPrintFont(font));
         m_font = font;
@@ -52,6 +52,12 @@ bool CardChecker::pictureReadable(const std::string& path) {
     const bool readable = imaging::Picture::Load(path, ui::ResolveFace) != nullptr;
     m_pictures.emplace(path, readable);
     return readable;
+}
+
+bool CardChecker::faceAvailable(const std::string& face) {
+    // Drawn by the face itself or, for a designed face, by its metric twin.
+    const QString name = model::cp932::toQString(face);
+    return !name.trimmed().isEmpty() && !ui::ResolveFace(ui::MakeFont(name, 12).family()).isEmpty();
 }
 
 } // namespace mimosa::card

@@ -11,7 +11,7 @@
 
 namespace mimosa::card {
 
-class CardChecker final : public PrintMetrics {
+class CardChecker final : public CheckEnvironment {
 public:
     CardChecker();
     ~CardChecker() override;
@@ -24,6 +24,7 @@ public:
     double printableHeight() const override;
     Line measureLine(const TextFont& font, std::string_view line) override;
     bool pictureReadable(const std::string& utf8Path) override;
+    bool faceAvailable(const std::string& face) override;
 
 private:
     std::unique_ptr<PrintDevice> m_device;

@@ -5,6 +5,7 @@
 #include "list/MarkedRun.h"
 
 #include <QDialog>
+#include <QList>
 
 #include <functional>
 
@@ -48,14 +49,18 @@ public:
     void beginProgress() override;
     void showProgress(const QString& text) override;
     void endProgress() override;
+    bool stopRequested() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // During a run only the progress panel's 中止 and Escape reach the window.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildWindow();
     void loadProperties();
     void selectLine(int i);
+    QList<QWidget*> controlsBesideProgress() const;
     void setEditEnabled(bool on);
     void onListPressed(Qt::MouseButton button, Qt::MouseButtons buttons, QPoint pos, bool onLine);
 
@@ -64,10 +69,13 @@ private:
     ListBox* m_list = nullptr;
     QWidget* m_buttonPanel = nullptr;
     QLabel* m_progress = nullptr;
+    QPushButton* m_stopButton = nullptr;
+    QWidget* m_focusBeforeRun = nullptr;
     QPushButton* m_editButton = nullptr;
     QPushButton* m_deleteButton = nullptr;
     bool m_unloaded = false;
     bool m_busy = false;
+    bool m_stop = false;
 };
 
 } // namespace mimosa::list

@@ -21,6 +21,9 @@ public:
     virtual void showProgress(const QString& text) = 0;
     // Window enabled, panel hidden, normal pointer.
     virtual void endProgress() = 0;
+    // Between two records of a run: lets the user's 中止 through (nothing
+    // else) and tells whether it came. The run then starts no further record.
+    virtual bool stopRequested() = 0;
 };
 
 // The progress display for as long as it lives: begun at once, ended however
@@ -42,7 +45,11 @@ inline const char* OutputTitle = "《出力中》";
 // title + n + "/" + total + "件" + CR CR LF + code + CR LF + name + CR LF + room
 QString ProgressText(const char* title, int number, int total, const model::BukkenRecord& r);
 
-// The runs behind "一括印刷", "外部出力" and "HTML作成".
+// What the message after a stopped run says: "<total>件のうち<done>件…".
+QString DoneOfTotal(int done, int total);
+
+// The runs behind "一括印刷", "外部出力" and "HTML作成". Each checks the
+// marked properties first (Preflight.h) and can be stopped between records.
 void PrintMarked(MarkedRunHost& host);
 void ExportMarkedFile(MarkedRunHost& host);
 void WriteHtmlPages(MarkedRunHost& host);

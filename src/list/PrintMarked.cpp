@@ -2,6 +2,7 @@
 
 #include "card/ComposeCard.h"
 #include "card/PrintRun.h"
+#include "list/Preflight.h"
 #include "model/AppState.h"
 #include "model/Cp932Qt.h"
 #include "ui/MessageBox.h"
@@ -16,6 +17,10 @@ QString ProgressText(const char* title, int number, int total, const model::Bukk
            QString::fromLatin1(model::NewLine) + toQString(r.RoomNo);
 }
 
+QString DoneOfTotal(int done, int total) {
+    return QStringLiteral("%1件のうち%2件").arg(total).arg(done);
+}
+
 void PrintMarked(MarkedRunHost& host) {
     if (host.markedCount() == 0) {
         ui::ShowMessage(QStringLiteral("印刷対象が未設定です"));
@@ -25,16 +30,31 @@ void PrintMarked(MarkedRunHost& host) {
         return;
     const int total = host.markedCount();
     const std::vector<int> marked = host.markedSlotsInListOrder();
-    // One run for the whole batch: cards kept as PDF files or refused by the
-    // spooler are told once, after the window is usable again.
-    card::PrintRun run;
-    ProgressScope progress(host);
-    int number = 0;
-    for (int slot : marked) {
-        const model::BukkenRecord& r = model::State().PropertyList[static_cast<std::size_t>(slot)];
-        host.showProgress(ProgressText(PrintingTitle, ++number, total, r));
-        card::ComposeCard(0, r);
+    if (!ConfirmMarkedRun(MarkedRunKind::Print, marked))
+        return;
+    int done = 0;
+    bool stopped = false;
+    {
+        // One run for the whole batch: cards kept as PDF files or refused by
+        // the spooler are told once, after the window is usable again.
+        card::PrintRun run;
+        ProgressScope progress(host);
+        for (int slot : marked) {
+            if (host.stopRequested()) {
+                stopped = true;
+                break;
+            }
+            const model::BukkenRecord& r =
+                model::State().PropertyList[static_cast<std::size_t>(slot)];
+            host.showProgress(ProgressText(PrintingTitle, done + 1, total, r));
+            card::ComposeCard(0, r);
+            ++done;
+        }
     }
+    if (stopped)
+        ui::ShowMessage(QStringLiteral("一括印刷を中止しました") +
+                        QString::fromLatin1(model::NewLine) + DoneOfTotal(done, total) +
+                        QStringLiteral("を印刷しました"));
 }
 
 } // namespace mimosa::list
