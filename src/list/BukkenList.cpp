@@ -339,23 +339,20 @@ std::vector<int> BukkenList::markedSlotsInListOrder() const {
     return m_model->lines().markedSlots();
 }
 
-// Everything of the window but the progress panel, which stays usable for
-// its 中止.
-QList<QWidget*> BukkenList::controlsBesideProgress() const {
-    QList<QWidget*> out;
-    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (w != m_progress && !w->isWindow())
-            out << w;
-    return out;
-}
-
 void BukkenList::beginProgress() {
     m_busy = true;
     m_stop = false;
     m_focusBeforeRun = focusWidget();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    for (QWidget* w : controlsBesideProgress())
+    // Everything but the progress panel, which stays usable for its 中止;
+    // what was disabled before stays so afterwards.
+    m_disabledForRun.clear();
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (w == m_progress || w->isWindow() || !w->isEnabled())
+            continue;
         w->setEnabled(false);
+        m_disabledForRun << w;
+    }
     m_progress->show();
     m_progress->raise();
     m_stopButton->setFocus();
@@ -376,8 +373,9 @@ bool BukkenList::stopRequested() {
 
 void BukkenList::endProgress() {
     qApp->removeEventFilter(this);
-    for (QWidget* w : controlsBesideProgress())
+    for (QWidget* w : std::as_const(m_disabledForRun))
         w->setEnabled(true);
+    m_disabledForRun.clear();
     m_progress->hide();
     if (m_focusBeforeRun && m_focusBeforeRun->isEnabled())
         m_focusBeforeRun->setFocus();

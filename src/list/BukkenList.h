@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 
 #include <functional>
 
@@ -60,7 +61,6 @@ private:
     void buildWindow();
     void loadProperties();
     void selectLine(int i);
-    QList<QWidget*> controlsBesideProgress() const;
     void setEditEnabled(bool on);
     void onListPressed(Qt::MouseButton button, Qt::MouseButtons buttons, QPoint pos, bool onLine);
 
@@ -70,7 +70,8 @@ private:
     QWidget* m_buttonPanel = nullptr;
     QLabel* m_progress = nullptr;
     QPushButton* m_stopButton = nullptr;
-    QWidget* m_focusBeforeRun = nullptr;
+    QPointer<QWidget> m_focusBeforeRun;
+    QList<QWidget*> m_disabledForRun;
     QPushButton* m_editButton = nullptr;
     QPushButton* m_deleteButton = nullptr;
     bool m_unloaded = false;

@@ -54,8 +54,9 @@ ProblemWindow::ProblemWindow(const ProblemReport& report, QWidget* parent) : QDi
         items << new QTreeWidgetItem(QStringList{row.code, row.name, row.problem});
     m_table->addTopLevelItems(items);
     const QFontMetrics m(font());
-    m_table->setColumnWidth(0, m.horizontalAdvance(QStringLiteral("MMMMMMM")));
-    m_table->setColumnWidth(1, m.horizontalAdvance(QStringLiteral("サンプルマンション十")));
+    // Room for a six-character code and a building name of 16 columns.
+    m_table->setColumnWidth(0, m.horizontalAdvance(QStringLiteral("MMMMMMMM")));
+    m_table->setColumnWidth(1, m.horizontalAdvance(QStringLiteral("サンプルマンション十一")));
     m_table->header()->setStretchLastSection(true);
     m_table->setMinimumSize(m.horizontalAdvance(QLatin1Char('M')) * 70, m.height() * 12);
 
