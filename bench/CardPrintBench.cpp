@@ -84,7 +84,7 @@ void PrintCards(benchmark::State& state) {
         {
             card::PrintRun run;
             for (int i = 0; i < cards; ++i)
-                card::ComposeCard(0, properties()[static_cast<std::size_t>(i)]);
+                card::ComposeCard(card::CardMode::Print, properties()[static_cast<std::size_t>(i)]);
         }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
@@ -112,7 +112,7 @@ void PrintCardsCups(benchmark::State& state) {
         {
             card::PrintRun run;
             for (int i = 0; i < cards; ++i)
-                card::ComposeCard(0, properties()[static_cast<std::size_t>(i)]);
+                card::ComposeCard(card::CardMode::Print, properties()[static_cast<std::size_t>(i)]);
         }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
@@ -126,7 +126,7 @@ void PrintCardsRecorded(benchmark::State& state) {
     std::size_t i = 0;
     for (auto _ : state) {
         test::RecordingPrinter printer;
-        card::ComposeCard(0, properties()[i++ % 3000]);
+        card::ComposeCard(card::CardMode::Print, properties()[i++ % 3000]);
         benchmark::DoNotOptimize(printer.jobs().size());
     }
 }

@@ -3,6 +3,7 @@
 // batch printing of every marked card to PDF files.
 #include "card/Printer.h"
 #include "list/BukkenList.h"
+#include "list/BukkenListIds.h"
 #include "list/ListLines.h"
 #include "model/AppState.h"
 #include "model/Cp932.h"
@@ -92,7 +93,7 @@ void BM_PrintMarkedToPdf(benchmark::State& state) {
     const test::ScratchApp app(test::ScratchApp::Shipped::Copied);
     app.writeDataFile(properties(count));
     list::BukkenList window;
-    window.findChild<QPushButton*>(QStringLiteral("Command3D7"))->click(); // 全選択
+    window.findChild<QPushButton*>(list::ids::MarkAll)->click();
     const test::MessageAnswerer boxes(ui::Answer::Yes);
     card::CurrentPrinter().setOutputFormat(QPrinter::PdfFormat);
     for (auto _ : state) {

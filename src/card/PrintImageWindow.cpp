@@ -3,6 +3,7 @@
 #include "card/CardFont.h"
 #include "card/CardLabel.h"
 #include "card/DrawingAreaWidget.h"
+#include "card/PrintImageWindowIds.h"
 #include "ui/FontService.h"
 #include "ui/Services.h"
 #include "ui/Twips.h"
@@ -47,7 +48,7 @@ private:
 PrintImageWindow::PrintImageWindow(const PrintImage& surface, QWidget* parent,
                                    const std::vector<CardProblem>& problems)
     : QDialog(parent) {
-    setObjectName(QStringLiteral("PrintImage"));
+    setObjectName(QString::fromLatin1(ids::Window));
     setWindowTitle(QStringLiteral("印刷イメージ"));
     setModal(true);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -84,7 +85,7 @@ PrintImageWindow::PrintImageWindow(const PrintImage& surface, QWidget* parent,
     setFixedSize(client);
 
     m_back = new QPushButton(QStringLiteral("戻る"), this);
-    m_back->setObjectName(QStringLiteral("Command3D1"));
+    m_back->setObjectName(QString::fromLatin1(ids::Back));
     m_back->setGeometry(ui::TwRect(0, 0, 855, 495));
     const double dpi = logicalDpiY() > 0 ? logicalDpiY() : 96.0;
     m_back->setFont(CardQFont({QStringLiteral("ＭＳ ゴシック"), 13.5 * 96.0 / dpi, false, false}));

@@ -47,7 +47,7 @@ void PrintMarked(MarkedRunHost& host) {
             const model::BukkenRecord& r =
                 model::State().PropertyList[static_cast<std::size_t>(slot)];
             host.showProgress(ProgressText(PrintingTitle, done + 1, total, r));
-            card::ComposeCard(0, r);
+            card::ComposeCard(card::CardMode::Print, r);
             ++done;
         }
     }

@@ -1,7 +1,9 @@
 // The main window: layout as designed, and what each control does.
 #include "app/MainWindow.h"
+#include "app/MainWindowIds.h"
 #include "app/Startup.h"
 #include "card/Printer.h"
+#include "list/BukkenListIds.h"
 #include "list/ListWindowHost.h"
 #include "model/AppState.h"
 #include "model/Cp932.h"
@@ -21,6 +23,8 @@
 #include <QTest>
 
 namespace mimosa::test {
+
+namespace ids = app::ids;
 
 using namespace mimosa::app;
 using namespace mimosa::ui;
@@ -60,21 +64,16 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QColor>("colour");
         const QColor red(0xC0, 0, 0), blue(0, 0, 0xC0), black(0, 0, 0);
-        QTest::newRow("Command1") << "Command1"
-                                  << "Panel3D1" << QRect(120, 120, 4215, 735) << "項目入力＆印刷"
-                                  << red;
-        QTest::newRow("Command4") << "Command4"
-                                  << "MainWindow" << QRect(120, 1080, 1935, 495) << "プリンタ設定"
-                                  << blue;
-        QTest::newRow("Command3D2")
-            << "Command3D2"
-            << "MainWindow" << QRect(2400, 1080, 1935, 495) << "システム設定" << blue;
+        QTest::newRow("Command1") << ids::ItemInput << ids::Panel << QRect(120, 120, 4215, 735)
+                                  << "項目入力＆印刷" << red;
+        QTest::newRow("Command4") << ids::PrinterSetup << ids::Window << QRect(120, 1080, 1935, 495)
+                                  << "プリンタ設定" << blue;
+        QTest::newRow("Command3D2") << ids::Settings << ids::Window << QRect(2400, 1080, 1935, 495)
+                                    << "システム設定" << blue;
         QTest::newRow("Command3D3")
-            << "Command3D3"
-            << "MainWindow" << QRect(1680, 2160, 1215, 495) << "説明" << black;
+            << ids::Help << ids::Window << QRect(1680, 2160, 1215, 495) << "説明" << black;
         QTest::newRow("Command3D1")
-            << "Command3D1"
-            << "MainWindow" << QRect(3120, 2160, 1215, 495) << "終了" << black;
+            << ids::Quit << ids::Window << QRect(3120, 2160, 1215, 495) << "終了" << black;
     }
     void buttons() {
         QFETCH(QString, name);
@@ -95,14 +94,14 @@ private slots:
 
     void otherControls() {
         MainWindow w;
-        auto* panel = w.findChild<QWidget*>(QStringLiteral("Panel3D1"));
+        auto* panel = w.findChild<QWidget*>(ids::Panel);
         QVERIFY(panel);
         QCOMPARE(panel->geometry(), TwRect(0, 0, 4455, 975));
-        auto* image = w.findChild<QLabel*>(QStringLiteral("Image1"));
+        auto* image = w.findChild<QLabel*>(ids::Image);
         QVERIFY(image);
         QCOMPARE(image->geometry(), TwRect(120, 1680, 960, 960));
         QVERIFY(!image->pixmap().isNull());
-        auto* label = w.findChild<QLabel*>(QStringLiteral("Label1"));
+        auto* label = w.findChild<QLabel*>(ids::Address);
         QVERIFY(label);
         QCOMPARE(label->geometry(), TwRect(0, 2760, 4455, 165));
         QVERIFY(label->text().startsWith(QStringLiteral("https://")));
@@ -117,9 +116,9 @@ private slots:
         MainWindow w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        const QStringList expected = {"Command1",   "Command4",   "Command3D2",
-                                      "Command3D3", "Command3D1", "Command1"};
-        QWidget* f = w.findChild<QWidget*>(QStringLiteral("Command1"));
+        const QStringList expected = {ids::ItemInput, ids::PrinterSetup, ids::Settings,
+                                      ids::Help,      ids::Quit,         ids::ItemInput};
+        QWidget* f = w.findChild<QWidget*>(ids::ItemInput);
         f->setFocus();
         QStringList seen{f->objectName()};
         for (int i = 1; i < expected.size(); ++i) {
@@ -159,11 +158,11 @@ private slots:
         MainWindow w;
         w.show();
         bool listShown = false;
-        auto watch = test::WhenShown(QStringLiteral("BukkenList"), [&](QWidget* list) {
+        auto watch = test::WhenShown(list::ids::Window, [&](QWidget* list) {
             listShown = true;
             list->hide();
         });
-        w.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        w.findChild<QPushButton*>(ids::ItemInput)->click();
         // A passing check shows the list window modally (the watch hides it).
         QCOMPARE(listShown, passes);
         if (passes) {
@@ -180,12 +179,12 @@ private slots:
         MainWindow w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        auto* image = w.findChild<QLabel*>(QStringLiteral("Image1"));
+        auto* image = w.findChild<QLabel*>(ids::Image);
         QTest::mouseClick(image, Qt::LeftButton, {}, image->rect().center());
         QCOMPARE(log.seen.size(), 1);
         QCOMPARE(log.seen[0].title, QStringLiteral("Information"));
         // The address line does not react.
-        auto* label = w.findChild<QLabel*>(QStringLiteral("Label1"));
+        auto* label = w.findChild<QLabel*>(ids::Address);
         QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
         QCOMPARE(log.seen.size(), 1);
     }
@@ -201,7 +200,7 @@ private slots:
             opened = true;
             h->close();
         });
-        w.findChild<QPushButton*>(QStringLiteral("Command3D3"))->click();
+        w.findChild<QPushButton*>(ids::Help)->click();
         SetSoundRecorder(nullptr);
         QVERIFY(opened);
         QCOMPARE(rec.played, QStringList{m_app->filePath(QStringLiteral("JAPYEAH.WAV"))});
@@ -213,13 +212,13 @@ private slots:
         w.show();
         bool dialog = false;
         QString okText;
-        auto watch = test::WhenShown(QStringLiteral("CMDialog1"), [&](QWidget* d) {
+        auto watch = test::WhenShown(ids::PrinterDialog, [&](QWidget* d) {
             dialog = true;
             if (auto* box = d->findChild<QDialogButtonBox*>())
                 okText = box->button(QDialogButtonBox::Ok)->text();
             d->close();
         });
-        w.findChild<QPushButton*>(QStringLiteral("Command4"))->click();
+        w.findChild<QPushButton*>(ids::PrinterSetup)->click();
         if (card::PrinterAvailable()) {
             QVERIFY(dialog);
             QCOMPARE(okText, QStringLiteral("OK"));
@@ -240,12 +239,12 @@ private slots:
     void quitAndCloseBoxEndTheWindow() {
         QFETCH(bool, byButton);
         MainWindow w;
-        auto watch = test::WhenShown(QStringLiteral("MainWindow"), [&](QWidget*) {
+        auto watch = test::WhenShown(ids::Window, [&](QWidget*) {
             // Escape does not leave the program.
             QTest::keyClick(&w, Qt::Key_Escape);
             QVERIFY(w.isVisible());
             if (byButton)
-                w.findChild<QPushButton*>(QStringLiteral("Command3D1"))->click();
+                w.findChild<QPushButton*>(ids::Quit)->click();
             else
                 w.close();
         });

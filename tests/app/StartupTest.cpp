@@ -2,6 +2,8 @@
 // the two files at the end, and what a killed run leaves behind.
 #include "app/Startup.h"
 #include "app/MainWindow.h"
+#include "app/MainWindowIds.h"
+#include "list/BukkenListIds.h"
 #include "model/AppState.h"
 #include "model/Cp932.h"
 #include "model/Cp932Qt.h"
@@ -177,8 +179,8 @@ private slots:
         const QString dir = m_scratch.filePath(folder);
         QDir().mkpath(dir);
         MessageAnswerer log;
-        auto watch = test::WhenShown(QStringLiteral("MainWindow"), [](QWidget* w) {
-            w->findChild<QPushButton*>(QStringLiteral("Command3D1"))->click();
+        auto watch = test::WhenShown(app::ids::Window, [](QWidget* w) {
+            w->findChild<QPushButton*>(app::ids::Quit)->click();
         });
         QCOMPARE(app::RunApplication(dir), 0);
 
@@ -204,8 +206,7 @@ private slots:
 
         // The next start finds a complete file and says nothing.
         MessageAnswerer again;
-        auto watchAgain =
-            test::WhenShown(QStringLiteral("MainWindow"), [](QWidget* w) { w->close(); });
+        auto watchAgain = test::WhenShown(app::ids::Window, [](QWidget* w) { w->close(); });
         QCOMPARE(app::RunApplication(dir), 0);
         QVERIFY(again.seen.isEmpty());
         QCOMPARE(readFile(dir + QStringLiteral("/MMZ01.INI")), written);
@@ -224,14 +225,14 @@ private slots:
         bool listHiddenButLoaded = false;
         QStringList eventsWhileShown;
         FileEvents events(dir);
-        auto watch = test::WhenShown(QStringLiteral("MainWindow"), [&](QWidget* w) {
+        auto watch = test::WhenShown(app::ids::Window, [&](QWidget* w) {
             countWhileShown = model::State().RecordCount;
             for (QWidget* t : QApplication::topLevelWidgets())
-                if (t->objectName() == QLatin1String("BukkenList"))
+                if (t->objectName() == QLatin1String(list::ids::Window))
                     listHiddenButLoaded = !t->isVisible();
             eventsWhileShown = events.names();
             if (byButton)
-                w->findChild<QPushButton*>(QStringLiteral("Command3D1"))->click();
+                w->findChild<QPushButton*>(app::ids::Quit)->click();
             else
                 w->close();
         });
@@ -260,7 +261,7 @@ private slots:
     void changesSurviveANormalEnd() {
         const QString dir = preparedFolder(QStringLiteral("survive"));
         MessageAnswerer log;
-        auto watch = test::WhenShown(QStringLiteral("MainWindow"), [](QWidget* w) {
+        auto watch = test::WhenShown(app::ids::Window, [](QWidget* w) {
             // What ＯＫ in the settings dialog and 登録 in the entry form leave behind.
             model::State().settings.CompanyName = model::cp932::fromUtf8("ＬＵＰＩＮＯ不動産 本店");
             model::State().settings.LeftMargin = 7;
@@ -272,7 +273,7 @@ private slots:
         std::string company;
         std::int16_t margin = -1;
         std::int32_t rent = -1;
-        auto watchAgain = test::WhenShown(QStringLiteral("MainWindow"), [&](QWidget* w) {
+        auto watchAgain = test::WhenShown(app::ids::Window, [&](QWidget* w) {
             company = model::State().settings.CompanyName;
             margin = model::State().settings.LeftMargin;
             for (int i = 0; i < model::State().RecordCount; ++i)
@@ -297,7 +298,7 @@ private slots:
         MessageAnswerer log;
         bool mainShown = false;
         auto watch = test::WhenShown(
-            QStringLiteral("MainWindow"),
+            QString::fromLatin1(app::ids::Window),
             [&](QWidget* w) {
                 mainShown = true;
                 w->close();
@@ -370,7 +371,7 @@ private slots:
         MessageAnswerer log;
         std::string company;
         std::int16_t margin = -1;
-        auto watch = test::WhenShown(QStringLiteral("MainWindow"), [&](QWidget* w) {
+        auto watch = test::WhenShown(app::ids::Window, [&](QWidget* w) {
             company = model::State().settings.CompanyName;
             margin = model::State().settings.TopMargin;
             w->close();

@@ -132,7 +132,7 @@ private slots:
             return {};
         card::CurrentPrinter().setPrinterName(QStringLiteral("PDF"));
         const int before = card::CupsQueue(QStringLiteral("PDF")).lastJobId();
-        card::ComposeCard(0, model::SampleRecord());
+        card::ComposeCard(card::CardMode::Print, model::SampleRecord());
         const QString pdf = cupsPdfFile(before, 60000);
         if (pdf.isEmpty())
             return {};
@@ -156,7 +156,7 @@ private slots:
         printer.setPrinterName(QStringLiteral("CardFile"));
         QCOMPARE(printer.outputFormat(), QPrinter::NativeFormat);
 
-        card::ComposeCard(0, model::SampleRecord());
+        card::ComposeCard(card::CardMode::Print, model::SampleRecord());
         QCOMPARE(m_boxes->texts(), QStringList());
         QVERIFY2(waitForPdf(out, 60000), "the CardFile queue wrote no PDF");
 
@@ -286,7 +286,7 @@ private slots:
             for (const char* code : {"R00001", "R00002", "R00003"}) {
                 model::BukkenRecord r = model::SampleRecord();
                 r.Code = model::FitCode(code);
-                card::ComposeCard(0, r);
+                card::ComposeCard(card::CardMode::Print, r);
                 const int id = card::PrintRun::LastJobId(QStringLiteral("PDF"));
                 QVERIFY2(id > std::max(before, previous), qPrintable(QString::number(id)));
                 previous = id;
@@ -303,7 +303,7 @@ private slots:
         const QString refusal = card::CupsQueue(QStringLiteral("Refusing")).refusal();
         QVERIFY2(!refusal.isEmpty(), "the Refusing queue accepts jobs: run tools/start-cups.sh");
         card::CurrentPrinter().setPrinterName(QStringLiteral("Refusing"));
-        card::ComposeCard(0, model::SampleRecord());
+        card::ComposeCard(card::CardMode::Print, model::SampleRecord());
         QCOMPARE(m_boxes->texts().size(), 1);
         QVERIFY(m_boxes->texts()[0].startsWith(QStringLiteral("印刷に失敗しました")));
         QVERIFY(m_boxes->texts()[0].contains(QStringLiteral("Refusing")));

@@ -48,7 +48,7 @@ private slots:
     }
 
     void singleCardIsOneFileAndOneNotice() {
-        card::ComposeCard(0, withCode("A123"));
+        card::ComposeCard(card::CardMode::Print, withCode("A123"));
         const QString file = exported(QStringLiteral("A123.pdf"));
         QVERIFY(QFileInfo(file).size() > 1000);
         QCOMPARE(m_boxes->texts().size(), 1);
@@ -69,11 +69,11 @@ private slots:
     void batchTellsOnceAndKeepsEveryCard() {
         {
             card::PrintRun run;
-            card::ComposeCard(0, withCode("A1"));
-            card::ComposeCard(0, withCode("B2"));
-            card::ComposeCard(0, withCode("A1"));   // the same code again
-            card::ComposeCard(0, withCode(""));     // no code
-            card::ComposeCard(0, withCode("../x")); // not a plain file name
+            card::ComposeCard(card::CardMode::Print, withCode("A1"));
+            card::ComposeCard(card::CardMode::Print, withCode("B2"));
+            card::ComposeCard(card::CardMode::Print, withCode("A1"));   // the same code again
+            card::ComposeCard(card::CardMode::Print, withCode(""));     // no code
+            card::ComposeCard(card::CardMode::Print, withCode("../x")); // not a plain file name
             QVERIFY(m_boxes->texts().isEmpty());
         }
         QCOMPARE(m_boxes->texts().size(), 1);
@@ -87,7 +87,7 @@ private slots:
 
     void unwritableFolderIsAFailure() {
         model::State().settings.ExportPath = m_export.path().toStdString() + "/no/such/";
-        card::ComposeCard(0, withCode("A1"));
+        card::ComposeCard(card::CardMode::Print, withCode("A1"));
         QCOMPARE(m_boxes->texts().size(), 1);
         QVERIFY(m_boxes->texts()[0].startsWith(QStringLiteral("印刷に失敗しました")));
     }

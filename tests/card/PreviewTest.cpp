@@ -4,6 +4,7 @@
 #include "card/ComposeCard.h"
 #include "card/DrawingAreaWidget.h"
 #include "card/PrintImageWindow.h"
+#include "card/PrintImageWindowIds.h"
 #include "model/AppState.h"
 #include "model/Cp932Qt.h"
 #include "support/MessageAnswerer.h"
@@ -17,6 +18,8 @@
 #include <QtTest>
 
 namespace mimosa::test {
+
+namespace ids = card::ids;
 
 using card::CardLabel;
 using card::PrintImageWindow;
@@ -49,14 +52,14 @@ private slots:
 
     void windowAsDesigned() {
         PrintImageWindow w(compose(model::SampleRecord()));
-        QCOMPARE(w.objectName(), QStringLiteral("PrintImage"));
+        QCOMPARE(w.objectName(), QString::fromLatin1(ids::Window));
         QCOMPARE(w.windowTitle(), QStringLiteral("印刷イメージ"));
         QVERIFY(w.isModal());
         QCOMPARE(w.size(), QSize(561, 393)); // the whole drawing area
-        auto* area = w.findChild<card::DrawingAreaWidget*>(QStringLiteral("Picture1"));
+        auto* area = w.findChild<card::DrawingAreaWidget*>(ids::DrawingArea);
         QVERIFY(area);
         QCOMPARE(area->geometry(), QRect(0, 0, 561, 393));
-        auto* back = w.findChild<QPushButton*>(QStringLiteral("Command3D1"));
+        auto* back = w.findChild<QPushButton*>(ids::Back);
         QVERIFY(back);
         QCOMPARE(back->text(), QStringLiteral("戻る"));
         QCOMPARE(back->geometry(), ui::TwRect(0, 0, 855, 495));
@@ -159,9 +162,9 @@ private slots:
             seen = true;
             QCOMPARE(w->findChild<CardLabel*>(QStringLiteral("Label5"))->text(),
                      QStringLiteral("50,000 "));
-            w->findChild<QPushButton*>(QStringLiteral("Command3D1"))->click();
+            w->findChild<QPushButton*>(ids::Back)->click();
         });
-        QCOMPARE(card::ComposeCard(1, model::SampleRecord()), std::int16_t(0));
+        card::ComposeCard(card::CardMode::Preview, model::SampleRecord());
         QVERIFY(seen);
         QVERIFY(!QApplication::activeModalWidget());
     }
@@ -189,7 +192,7 @@ private slots:
             outlined = w->findChild<card::DrawingAreaWidget*>()->grab().toImage();
             w->backButton()->click();
         });
-        card::ComposeCard(1, r);
+        card::ComposeCard(card::CardMode::Preview, r);
         QCOMPARE(told, QStringLiteral("備考が枠からはみ出します"));
         QCOMPARE(box, ui::TwRect(1200, 4230, 2775, 1095));
 
@@ -229,7 +232,7 @@ private slots:
             QVERIFY(!w->findChild<QWidget*>(QStringLiteral("Outlines")));
             w->backButton()->click();
         });
-        card::ComposeCard(1, model::SampleRecord());
+        card::ComposeCard(card::CardMode::Preview, model::SampleRecord());
         QCOMPARE(told, QStringLiteral("カードが印刷範囲をオーバーします\n"
                                       "背景画像「BG09.WMF」がありません"));
     }

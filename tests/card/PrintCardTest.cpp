@@ -2,6 +2,7 @@
 #include "card/PrintCard.h"
 #include "card/CardComposition.h"
 #include "card/ComposeCard.h"
+#include "card/PrintDeviceFactory.h"
 #include "card/PrintRun.h"
 #include "imaging/ImgKit.h"
 #include "model/AppState.h"
@@ -52,9 +53,9 @@ class PrintCardTest : public QObject {
 
     std::string appPath() const { return m_app->path().toStdString() + "/"; }
 
-    // One card through ComposeCard mode 0; its job.
+    // One card through ComposeCard in print mode; its job.
     const RecordedJob& printOne(RecordingPrinter& printer, const model::BukkenRecord& r) {
-        card::ComposeCard(0, r);
+        card::ComposeCard(card::CardMode::Print, r);
         return printer.jobs().back();
     }
 
@@ -304,7 +305,7 @@ private slots:
     void tooLargeOpensNoJob() {
         model::State().settings.PrintScale = 99.9f;
         RecordingPrinter printer;
-        card::ComposeCard(0, model::SampleRecord());
+        card::ComposeCard(card::CardMode::Print, model::SampleRecord());
         QCOMPARE(m_boxes->texts(),
                  QStringList{q("印刷範囲をオーバーしました\r\n拡大率をもっと小さくして下さい")});
         QCOMPARE(printer.jobs().size(), size_t(1));
@@ -319,12 +320,12 @@ private slots:
         edge.printable = QSize(1484, 1040);
         {
             RecordingPrinter printer(edge);
-            card::ComposeCard(0, model::SampleRecord());
+            card::ComposeCard(card::CardMode::Print, model::SampleRecord());
             QVERIFY(printer.jobs().back().ended);
         }
         edge.printable = QSize(1483, 1040);
         RecordingPrinter printer(edge);
-        card::ComposeCard(0, model::SampleRecord());
+        card::ComposeCard(card::CardMode::Print, model::SampleRecord());
         QVERIFY(!printer.jobs().back().started);
         QCOMPARE(m_boxes->texts().size(), 1);
     }
@@ -387,7 +388,7 @@ private slots:
     void unwritableTempStopsBeforeAnyJob() {
         model::State().AppPath = appPath() + "missing-folder/";
         RecordingPrinter printer;
-        card::ComposeCard(0, model::SampleRecord());
+        card::ComposeCard(card::CardMode::Print, model::SampleRecord());
         QCOMPARE(m_boxes->texts(), QStringList{q("画像の一時保存に失敗しました")});
         QVERIFY(printer.jobs().empty());
     }
@@ -399,7 +400,7 @@ private slots:
         {
             card::PrintRun run;
             for (int i = 0; i < 3; ++i)
-                card::ComposeCard(0, model::SampleRecord());
+                card::ComposeCard(card::CardMode::Print, model::SampleRecord());
             QVERIFY(m_boxes->texts().isEmpty());
         }
         QCOMPARE(m_boxes->texts().size(), 1);
@@ -412,11 +413,33 @@ private slots:
         RecordingOptions closed;
         closed.failStart = true;
         RecordingPrinter printer(closed);
-        card::ComposeCard(0, model::SampleRecord());
+        card::ComposeCard(card::CardMode::Print, model::SampleRecord());
         QCOMPARE(m_boxes->texts().size(), 1);
         QVERIFY(m_boxes->texts()[0].startsWith(q("印刷に失敗しました")));
         QCOMPARE(printer.pagesPrinted(), 0);
         QCOMPARE(printer.jobs()[0].count(Kind::Text), 0);
+        QCOMPARE(imaging::ImgKitHeldImages(), 0);
+    }
+
+    // The background image is released whichever way the print ends.
+    void everyWayOutReleasesTheBackground_data() {
+        QTest::addColumn<QString>("way");
+        for (const char* way : {"printed", "too large", "job refused", "no printer"})
+            QTest::newRow(way) << QString::fromLatin1(way);
+    }
+    void everyWayOutReleasesTheBackground() {
+        QFETCH(QString, way);
+        RecordingOptions options;
+        options.failStart = way == QLatin1String("job refused");
+        RecordingPrinter printer(options);
+        if (way == QLatin1String("too large"))
+            model::State().settings.PrintScale = 99.9f;
+        if (way == QLatin1String("no printer"))
+            card::SetPrintDeviceFactory([](const card::PrintJobInfo&) { return nullptr; });
+        card::ComposeCard(card::CardMode::Print, model::SampleRecord());
+        card::SetPrintDeviceFactory({});
+        QCOMPARE(printer.pagesPrinted(), way == QLatin1String("printed") ? 1 : 0);
+        QCOMPARE(m_boxes->texts().size(), way == QLatin1String("printed") ? 0 : 1);
         QCOMPARE(imaging::ImgKitHeldImages(), 0);
     }
 
@@ -501,8 +524,8 @@ private slots:
         b.RoomNo.clear();
         {
             card::PrintRun run;
-            card::ComposeCard(0, a);
-            card::ComposeCard(0, b);
+            card::ComposeCard(card::CardMode::Print, a);
+            card::ComposeCard(card::CardMode::Print, b);
         }
         QCOMPARE(printer.pagesPrinted(), 2);
         QCOMPARE(printer.jobs()[0].code, std::string("A00001"));

@@ -17,16 +17,15 @@
 namespace mimosa::test {
 
 struct ComposeCall {
-    std::int16_t mode;
+    card::CardMode mode;
     model::BukkenRecord record;
 };
 
 struct Composer {
     std::vector<ComposeCall> calls;
     void install() {
-        entry::SetCardComposer([this](std::int16_t mode, const model::BukkenRecord& r) {
+        entry::SetCardComposer([this](card::CardMode mode, const model::BukkenRecord& r) {
             calls.push_back({mode, r});
-            return std::int16_t{0};
         });
     }
 };

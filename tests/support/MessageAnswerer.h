@@ -7,7 +7,7 @@
 //
 //     test::MessageAnswerer boxes;
 //     boxes.answer(ui::Answer::Yes);
-//     click(window, "Command3D10");
+//     click(window, list::ids::PrintMarked);
 //     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("一括印刷を開始します")});
 #include "ui/MessageBox.h"
 

@@ -4,7 +4,7 @@
 // card, in print order.
 //
 //     test::RecordingPrinter printer;
-//     card::ComposeCard(0, record);
+//     card::ComposeCard(card::CardMode::Print, record);
 //     ASSERT_EQ(printer.jobs().size(), 1u);
 //     EXPECT_NE(printer.jobs()[0].findText("50,000 "), nullptr);
 #include "support/RecordingDevice.h"
