@@ -23,7 +23,7 @@ const QColor DarkRed(192, 0, 0);
 class OutlineLayer final : public QWidget {
 public:
     OutlineLayer(QList<QRect> frames, QWidget* area) : QWidget(area), m_frames(std::move(frames)) {
-        setObjectName(QStringLiteral("Outlines"));
+        setObjectName(QString::fromLatin1(ids::Outlines));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setGeometry(area->rect());
         raise();
@@ -71,7 +71,7 @@ PrintImageWindow::PrintImageWindow(const PrintImage& surface, QWidget* parent,
 
         // The whole drawing area still shows; the problems take a band below.
         m_problems = new QLabel(lines.join(u'\n'), this);
-        m_problems->setObjectName(QStringLiteral("Problems"));
+        m_problems->setObjectName(QString::fromLatin1(ids::Problems));
         m_problems->setTextFormat(Qt::PlainText);
         m_problems->setFont(ui::MakeFont(QStringLiteral("ＭＳ ゴシック"), 10.5));
         m_problems->setContentsMargins(ui::Tw(120), ui::Tw(60), ui::Tw(120), ui::Tw(60));

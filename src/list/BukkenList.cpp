@@ -195,7 +195,7 @@ void BukkenList::buildWindow() {
     }
     // Below the last line of the progress text, where 戻る stands beneath.
     m_stopButton = new QPushButton(QStringLiteral("中止"), m_progress);
-    m_stopButton->setObjectName(QStringLiteral("Command3D11"));
+    m_stopButton->setObjectName(QString::fromLatin1(ids::StopRun));
     m_stopButton->setGeometry(TwRect(4815 - 90 - 720, 2055 - 75 - 330, 720, 330));
     m_stopButton->setFont(ui::MakeFont(face, 9));
     m_stopButton->setAutoDefault(false);

@@ -1,5 +1,7 @@
 #include "list/ProblemWindow.h"
 
+#include "list/ProblemWindowIds.h"
+
 #include "model/AppState.h"
 #include "ui/FontService.h"
 #include "ui/Services.h"
@@ -17,6 +19,8 @@ namespace mimosa::list {
 
 namespace {
 
+namespace ids = problem_ids;
+
 ProblemResponder& responder() {
     static ProblemResponder r;
     return r;
@@ -25,7 +29,7 @@ ProblemResponder& responder() {
 } // namespace
 
 ProblemWindow::ProblemWindow(const ProblemReport& report, QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("ProblemWindow"));
+    setObjectName(QString::fromLatin1(ids::Window));
     setWindowTitle(QString::fromUtf8(model::AppTitle));
     setModal(true);
     setFont(ui::MakeFont(QStringLiteral("ＭＳ ゴシック"), 10.5));
@@ -39,10 +43,10 @@ ProblemWindow::ProblemWindow(const ProblemReport& report, QWidget* parent) : QDi
     auto* heading = new QLabel(
         QStringLiteral("対象の物件に次の問題が見つかりました（%1件）").arg(report.rows.size()),
         this);
-    heading->setObjectName(QStringLiteral("Heading"));
+    heading->setObjectName(QString::fromLatin1(ids::Heading));
 
     m_table = new QTreeWidget(this);
-    m_table->setObjectName(QStringLiteral("Problems"));
+    m_table->setObjectName(QString::fromLatin1(ids::Problems));
     m_table->setRootIsDecorated(false);
     m_table->setUniformRowHeights(true);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -61,13 +65,13 @@ ProblemWindow::ProblemWindow(const ProblemReport& report, QWidget* parent) : QDi
     m_table->setMinimumSize(m.horizontalAdvance(QLatin1Char('M')) * 70, m.height() * 12);
 
     auto* question = new QLabel(report.question, this);
-    question->setObjectName(QStringLiteral("Question"));
+    question->setObjectName(QString::fromLatin1(ids::Question));
 
     m_go = new QPushButton(report.goCaption, this);
-    m_go->setObjectName(QStringLiteral("GoButton"));
+    m_go->setObjectName(QString::fromLatin1(ids::Go));
     m_go->setAutoDefault(false);
     m_back = new QPushButton(QStringLiteral("戻る"), this);
-    m_back->setObjectName(QStringLiteral("BackButton"));
+    m_back->setObjectName(QString::fromLatin1(ids::Back));
     m_back->setDefault(true);
     connect(m_go, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_back, &QPushButton::clicked, this, &QDialog::reject);

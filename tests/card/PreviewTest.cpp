@@ -229,7 +229,7 @@ private slots:
             auto* w = qobject_cast<PrintImageWindow*>(QApplication::activeModalWidget());
             QVERIFY(w && w->problemLine());
             told = w->problemLine()->text();
-            QVERIFY(!w->findChild<QWidget*>(QStringLiteral("Outlines")));
+            QVERIFY(!w->findChild<QWidget*>(QString::fromLatin1(card::ids::Outlines)));
             w->backButton()->click();
         });
         card::ComposeCard(card::CardMode::Preview, model::SampleRecord());

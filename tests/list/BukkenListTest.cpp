@@ -609,7 +609,7 @@ private slots:
             if (info.measureOnly) // the check before the batch
                 return std::make_unique<RecordingDevice>(measuring, RecordingOptions{});
             const QCursor* c = QApplication::overrideCursor();
-            auto* stop = panel->findChild<QPushButton*>(QStringLiteral("Command3D11"));
+            auto* stop = panel->findChild<QPushButton*>(QString::fromLatin1(ids::StopRun));
             seen.push_back({panel->text(), panel->isVisible(),
                             listOf(w)->isEnabled() || button(w, "Command3D7")->isEnabled(),
                             stop && stop->isEnabled() && stop->isVisible(),

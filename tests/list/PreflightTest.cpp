@@ -5,8 +5,10 @@
 
 #include "card/Printer.h"
 #include "list/BukkenList.h"
+#include "list/BukkenListIds.h"
 #include "list/Preflight.h"
 #include "list/ProblemWindow.h"
+#include "list/ProblemWindowIds.h"
 #include "model/AppState.h"
 #include "model/Cp932.h"
 #include "support/MessageAnswerer.h"
@@ -192,10 +194,12 @@ private slots:
         list::BukkenList w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("Command3D7")), Qt::LeftButton);
+        QTest::mouseClick(w.findChild<QPushButton*>(QString::fromLatin1(list::ids::MarkAll)),
+                          Qt::LeftButton);
         RecordingPrinter printer;
         m_problems->goOn = goOn;
-        QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("Command3D10")), Qt::LeftButton);
+        QTest::mouseClick(w.findChild<QPushButton*>(QString::fromLatin1(list::ids::PrintMarked)),
+                          Qt::LeftButton);
 
         QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("一括印刷を開始します")});
         QCOMPARE(m_problems->reports.size(), std::size_t(1));
@@ -214,9 +218,11 @@ private slots:
         list::BukkenList w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("Command3D7")), Qt::LeftButton);
+        QTest::mouseClick(w.findChild<QPushButton*>(QString::fromLatin1(list::ids::MarkAll)),
+                          Qt::LeftButton);
         RecordingPrinter printer;
-        QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("Command3D10")), Qt::LeftButton);
+        QTest::mouseClick(w.findChild<QPushButton*>(QString::fromLatin1(list::ids::PrintMarked)),
+                          Qt::LeftButton);
         QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("一括印刷を開始します")});
         QVERIFY(m_problems->reports.empty());
         QCOMPARE(printer.pagesPrinted(), 3);
@@ -244,7 +250,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.windowTitle(), QStringLiteral("ミモザカード"));
-        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("Heading"))->text(),
+        QCOMPARE(w.findChild<QLabel*>(QString::fromLatin1(list::problem_ids::Heading))->text(),
                  QStringLiteral("対象の物件に次の問題が見つかりました（2件）"));
         QTreeWidget* table = w.table();
         QCOMPARE(table->topLevelItemCount(), 2);

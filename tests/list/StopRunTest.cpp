@@ -4,6 +4,7 @@
 
 #include "card/PrintDeviceFactory.h"
 #include "list/BukkenList.h"
+#include "list/BukkenListIds.h"
 #include "list/ListModel.h"
 #include "model/AppState.h"
 #include "support/MessageAnswerer.h"
@@ -71,14 +72,14 @@ class StopRunTest : public QObject {
         m_window = std::make_unique<list::BukkenList>();
         m_window->show();
         [[maybe_unused]] bool exposed = QTest::qWaitForWindowExposed(m_window.get());
-        click("Command3D7"); // 全選択
+        click(list::ids::MarkAll); // 全選択
         return *m_window;
     }
     QPushButton* button(const char* name) const {
         return m_window->findChild<QPushButton*>(QString::fromLatin1(name));
     }
     void click(const char* name) { QTest::mouseClick(button(name), Qt::LeftButton); }
-    QPushButton* stopButton() const { return button("Command3D11"); }
+    QPushButton* stopButton() const { return button(list::ids::StopRun); }
 
     // Every card's job on a recording device; act runs as card n is asked
     // for (1 for the first).
@@ -136,7 +137,7 @@ private slots:
             else
                 postClick(stopButton());
         });
-        click("Command3D10"); // 一括印刷
+        click(list::ids::PrintMarked); // 一括印刷
 
         expectWholeJobs(2);
         QCOMPARE(m_boxes->texts(), (QStringList{QStringLiteral("一括印刷を開始します"),
@@ -145,10 +146,12 @@ private slots:
         // The window as it was: usable, its marks kept, the options that were
         // disabled still so, and the window still open.
         QVERIFY(w.isVisible());
-        QVERIFY(w.findChild<QLabel*>(QStringLiteral("Panel3D1"))->isHidden());
-        QVERIFY(button("Command3D10")->isEnabled());
-        QVERIFY(!w.findChild<QRadioButton*>(QStringLiteral("Option1(0)"))->isEnabled());
-        QVERIFY(w.findChild<QRadioButton*>(QStringLiteral("Option1(1)"))->isEnabled());
+        QVERIFY(w.findChild<QLabel*>(QString::fromLatin1(list::ids::Progress))->isHidden());
+        QVERIFY(button(list::ids::PrintMarked)->isEnabled());
+        QVERIFY(
+            !w.findChild<QRadioButton*>(QString::fromLatin1(list::ids::Options[0]))->isEnabled());
+        QVERIFY(
+            w.findChild<QRadioButton*>(QString::fromLatin1(list::ids::Options[1]))->isEnabled());
         QCOMPARE(w.markedCount(), 5);
         QVERIFY(!QApplication::overrideCursor());
     }
@@ -165,17 +168,17 @@ private slots:
         recordCards([&](int n) {
             if (n != 1)
                 return;
-            postClick(button("Command3D8")); // 全解除
+            postClick(button(list::ids::ClearMarks)); // 全解除
             postKey(&w, Qt::Key_F1);
             postKey(&w, Qt::Key_Return);
         });
-        click("Command3D10");
+        click(list::ids::PrintMarked);
         expectWholeJobs(3);
         QCOMPARE(w.markedCount(), 3);
         QVERIFY(!helpShown);
         QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("一括印刷を開始します")});
         // Afterwards the window takes input again.
-        click("Command3D8");
+        click(list::ids::ClearMarks);
         QCOMPARE(w.markedCount(), 0);
     }
 
@@ -190,7 +193,7 @@ private slots:
             else if (clock.elapsed() > 2000 && n < 3000)
                 postClick(stopButton());
         });
-        click("Command3D10");
+        click(list::ids::PrintMarked);
         const int printed = static_cast<int>(m_jobs.size());
         QVERIFY2(printed > 1 && printed < 3000, qPrintable(QString::number(printed)));
         expectWholeJobs(printed);
@@ -209,18 +212,18 @@ private slots:
         // Escape is waiting before the run begins: the run stops before its
         // first record.
         postKey(&w, Qt::Key_Escape);
-        click("Command3D5"); // 外部出力
+        click(list::ids::Export); // 外部出力
         QVERIFY(m_boxes->texts().last().startsWith(
             QStringLiteral("外部出力を中止しました\r\n50件のうち0件を出力しました")));
         QVERIFY(QDir(out.path()).isEmpty());
 
         postKey(&w, Qt::Key_Escape);
-        click("Command3D6"); // HTML作成
+        click(list::ids::Html); // HTML作成
         QCOMPARE(
             m_boxes->texts().last(),
             QStringLiteral("HTML作成を中止しました\r\n50件のうち0件のＨＴＭＬ文を作成しました"));
         QVERIFY(QDir(out.path()).isEmpty());
-        QVERIFY(button("Command3D6")->isEnabled());
+        QVERIFY(button(list::ids::Html)->isEnabled());
     }
 };
 
