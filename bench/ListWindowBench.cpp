@@ -1,10 +1,12 @@
 // Opening the list window (reading BUKKEN.DAT and inserting every line at its
-// sorted place) on 300, 1000 and 3000 properties, the list lines alone, and
-// batch printing of every marked card to PDF files.
+// sorted place) on 300, 1000 and 3000 properties, the list lines alone,
+// batch printing of every marked card to PDF files (the check before it
+// included), and that check alone.
 #include "card/Printer.h"
 #include "list/BukkenList.h"
 #include "list/BukkenListIds.h"
 #include "list/ListLines.h"
+#include "list/Preflight.h"
 #include "model/AppState.h"
 #include "model/Cp932.h"
 #include "model/PropertyFile.h"
@@ -111,5 +113,35 @@ void BM_PrintMarkedToPdf(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_PrintMarkedToPdf)->Arg(30)->Arg(3000)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The check batch printing makes first: every marked card composed and
+// measured on the printer it will go to, and the codes compared.
+void BM_CheckMarkedForPrint(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const test::ScratchApp app(test::ScratchApp::Shipped::Copied);
+    auto& st = model::State();
+    const auto records = properties(count);
+    std::vector<int> marked;
+    for (int i = 0; i < count; ++i) {
+        // Addresses and remarks of their own, as a shop's cards have them.
+        model::BukkenRecord r = records[static_cast<std::size_t>(i)];
+        const std::string n = std::to_string(i);
+        r.Address = model::cp932::fromUtf8("横浜市旭区") + "\r\n" +
+                    model::cp932::fromUtf8("上白根") + n + "-" + std::to_string(i % 97);
+        r.Remarks = model::cp932::fromUtf8("日当たり良好、") + n + "\r\r\n" +
+                    model::cp932::fromUtf8("駐車場は敷地内") + std::to_string(i % 7);
+        st.PropertyList[static_cast<std::size_t>(i)] = r;
+        marked.push_back(i);
+    }
+    card::CurrentPrinter().setOutputFormat(QPrinter::PdfFormat);
+    for (auto _ : state) {
+        const auto rows = list::MarkedProblems(list::MarkedRunKind::Print, marked);
+        if (!rows.empty())
+            state.SkipWithError("the generated cards should be clean");
+        benchmark::DoNotOptimize(rows.size());
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_CheckMarkedForPrint)->Arg(30)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 } // namespace

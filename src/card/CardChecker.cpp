@@ -37,12 +37,25 @@ double CardChecker::printableHeight() const {
 }
 
 CheckEnvironment::Line CardChecker::measureLine(const TextFont& font, std::string_view line) {
+    std::string key = font.face;
+    key += '\0';
+    key += std::to_string(font.pointSize);
+    key += font.bold ? 'b' : '-';
+    key += font.italic ? 'i' : '-';
+    key += line;
+    if (const auto known = m_lines.find(key); known != m_lines.end())
+        return known->second;
     if (m_font != font) {
         m_device->setFont(ToPrintFont(font));
         m_font = font;
     }
     const QSizeF size = m_device->textSize(model::cp932::toQString(line));
-    return {size.width(), size.height(), m_device->ascent()};
+    const Line measured{size.width(), size.height(), m_device->ascent()};
+    // A bound for the longest batch; lines of one card seldom repeat on another.
+    if (m_lines.size() > 50000)
+        m_lines.clear();
+    m_lines.emplace(std::move(key), measured);
+    return measured;
 }
 
 bool CardChecker::pictureReadable(const std::string& path) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 namespace mimosa::card {
 
@@ -29,6 +30,9 @@ public:
 private:
     std::unique_ptr<PrintDevice> m_device;
     std::optional<TextFont> m_font; // the device's font
+    // Lines already measured, by font and text: headings, units and the
+    // company name come back on every card of a batch.
+    std::unordered_map<std::string, Line> m_lines;
     std::map<std::string, bool> m_pictures;
 };
 
