@@ -68,9 +68,7 @@ bool CardChecker::pictureReadable(const std::string& path) {
 }
 
 bool CardChecker::faceAvailable(const std::string& face) {
-    // Drawn by the face itself or, for a designed face, by its metric twin.
-    const QString name = model::cp932::toQString(face);
-    return !name.trimmed().isEmpty() && !ui::ResolveFace(ui::MakeFont(name, 12).family()).isEmpty();
+    return ui::FaceDrawable(model::cp932::toQString(face));
 }
 
 } // namespace mimosa::card

@@ -7,6 +7,7 @@
 #include "list/MarkedCheck.h"
 #include "model/AppState.h"
 #include "model/Cp932Qt.h"
+#include "model/TextRules.h"
 #include "ui/WaitCursor.h"
 
 #include <optional>
@@ -19,10 +20,7 @@ namespace {
 using model::cp932::toQString;
 
 ProblemRow row(const model::BukkenRecord& r, const QString& problem) {
-    QString code = toQString(r.Code);
-    while (code.endsWith(u' '))
-        code.chop(1);
-    return {code, toQString(r.BuildingName), problem};
+    return {toQString(model::TrimTrailingSpaces(r.Code)), toQString(r.BuildingName), problem};
 }
 
 } // namespace
