@@ -98,6 +98,8 @@ bool AskToGoOn(const ProblemReport& report) {
     if (responder())
         return responder()(report);
     ProblemWindow window(report, QApplication::activeWindow());
+    // Centred at the size its layout gives it.
+    window.adjustSize();
     ui::CenterWindow(&window);
     return window.exec() == QDialog::Accepted;
 }
