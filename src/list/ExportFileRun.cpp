@@ -29,22 +29,13 @@ void ExportMarkedFile(MarkedRunHost& host) {
     // The records are gathered first and written as one file at the end, so
     // a stopped run leaves a whole file of the records done so far.
     std::vector<int> done;
-    bool stopped = false;
+    RunCount count;
     model::WriteResult result{true, {}}; // nothing written, nothing failed
     {
         ProgressScope progress(host);
-        for (int slot : marked) {
-            if (host.stopRequested()) {
-                stopped = true;
-                break;
-            }
-            if (slot < 0 || static_cast<std::size_t>(slot) >= state.PropertyList.size())
-                continue;
-            host.showProgress(ProgressText(OutputTitle, static_cast<int>(done.size()) + 1, total,
-                                           state.PropertyList[static_cast<std::size_t>(slot)]));
-            done.push_back(slot);
-        }
-        if (!done.empty() || !stopped)
+        count = ForEachMarked(host, OutputTitle, marked,
+                              [&](int slot, const model::BukkenRecord&) { done.push_back(slot); });
+        if (!done.empty() || !count.stopped)
             result = ExportMarked(fileName, state.PropertyList, done);
     }
 
@@ -53,10 +44,9 @@ void ExportMarkedFile(MarkedRunHost& host) {
         ui::ShowMessage(QStringLiteral("外部出力に失敗しました") + nl +
                             toQString(FolderOf(fileName)),
                         ui::Buttons::Ok, ui::Answer::Ok, ui::Icon::Exclamation);
-    else if (stopped)
+    else if (count.stopped)
         ui::ShowMessage(QStringLiteral("外部出力を中止しました") + nl +
-                        DoneOfTotal(static_cast<int>(done.size()), total) +
-                        QStringLiteral("を出力しました") +
+                        DoneOfTotal(count.done, total) + QStringLiteral("を出力しました") +
                         (done.empty() ? QString() : nl + toQString(fileName)));
 }
 

@@ -73,33 +73,25 @@ void WriteHtmlPages(MarkedRunHost& host) {
 
     const PageSettings page{s.CompanyName, s.ContactMailAddress};
     QStringList unsafe, failed;
-    int number = 0;
-    bool stopped = false;
+    RunCount count;
     {
         ProgressScope progress(host);
-        for (int slot : marked) {
-            if (host.stopRequested()) {
-                stopped = true;
-                break;
-            }
-            if (slot < 0 || static_cast<std::size_t>(slot) >= state.PropertyList.size())
-                continue;
-            const model::BukkenRecord& r = state.PropertyList[static_cast<std::size_t>(slot)];
-            host.showProgress(ProgressText(OutputTitle, ++number, total, r));
-            PageResult result = WritePropertyPage(r, s.ExportPath, page);
+        count = ForEachMarked(host, OutputTitle, marked, [&](int, const model::BukkenRecord& r) {
+            const PageResult result = WritePropertyPage(r, s.ExportPath, page);
             if (result.outcome == PageResult::Outcome::UnsafeName)
                 unsafe << shownCode(r.Code);
             else if (result.outcome == PageResult::Outcome::WriteFailed)
                 failed << shownCode(r.Code);
-        }
+        });
     }
 
-    if (unsafe.isEmpty() && failed.isEmpty() && !stopped)
+    if (unsafe.isEmpty() && failed.isEmpty() && !count.stopped)
         return;
     QStringList parts;
-    if (stopped)
+    if (count.stopped)
         parts << QStringLiteral("HTML作成を中止しました") + nl +
-                     DoneOfTotal(number - static_cast<int>(unsafe.size() + failed.size()), total) +
+                     DoneOfTotal(count.done - static_cast<int>(unsafe.size() + failed.size()),
+                                 total) +
                      QStringLiteral("のＨＴＭＬ文を作成しました");
     if (!unsafe.isEmpty())
         parts << QStringLiteral("物件コードがファイル名に使えないため、") + nl +

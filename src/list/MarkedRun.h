@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace mimosa::list {
@@ -47,6 +48,17 @@ QString ProgressText(const char* title, int number, int total, const model::Bukk
 
 // What the message after a stopped run says: "<total>件のうち<done>件…".
 QString DoneOfTotal(int done, int total);
+
+// The loop of a run, inside its progress display: the marked records in
+// list order, each after its progress text (title, running number, total).
+// 中止 is asked for before each; once it has come, no further record starts.
+// Slots outside the list are passed over.
+struct RunCount {
+    int done = 0;
+    bool stopped = false;
+};
+RunCount ForEachMarked(MarkedRunHost& host, const char* title, const std::vector<int>& marked,
+                       const std::function<void(int slot, const model::BukkenRecord&)>& each);
 
 // The runs behind "一括印刷", "外部出力" and "HTML作成". Each checks the
 // marked properties first (Preflight.h) and can be stopped between records.

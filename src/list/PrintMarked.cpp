@@ -4,22 +4,9 @@
 #include "card/PrintRun.h"
 #include "list/Preflight.h"
 #include "model/AppState.h"
-#include "model/Cp932Qt.h"
 #include "ui/MessageBox.h"
 
 namespace mimosa::list {
-
-QString ProgressText(const char* title, int number, int total, const model::BukkenRecord& r) {
-    using model::cp932::toQString;
-    return QString::fromUtf8(title) + QString::number(number) + QStringLiteral("/") +
-           QString::number(total) + QStringLiteral("件") + QString::fromLatin1(model::ParaBreak) +
-           toQString(r.Code) + QString::fromLatin1(model::NewLine) + toQString(r.BuildingName) +
-           QString::fromLatin1(model::NewLine) + toQString(r.RoomNo);
-}
-
-QString DoneOfTotal(int done, int total) {
-    return QStringLiteral("%1件のうち%2件").arg(total).arg(done);
-}
 
 void PrintMarked(MarkedRunHost& host) {
     if (host.markedCount() == 0) {
@@ -32,28 +19,19 @@ void PrintMarked(MarkedRunHost& host) {
     const std::vector<int> marked = host.markedSlotsInListOrder();
     if (!ConfirmMarkedRun(MarkedRunKind::Print, marked))
         return;
-    int done = 0;
-    bool stopped = false;
+    RunCount count;
     {
         // One run for the whole batch: cards kept as PDF files or refused by
         // the spooler are told once, after the window is usable again.
         card::PrintRun run;
         ProgressScope progress(host);
-        for (int slot : marked) {
-            if (host.stopRequested()) {
-                stopped = true;
-                break;
-            }
-            const model::BukkenRecord& r =
-                model::State().PropertyList[static_cast<std::size_t>(slot)];
-            host.showProgress(ProgressText(PrintingTitle, done + 1, total, r));
+        count = ForEachMarked(host, PrintingTitle, marked, [](int, const model::BukkenRecord& r) {
             card::ComposeCard(card::CardMode::Print, r);
-            ++done;
-        }
+        });
     }
-    if (stopped)
+    if (count.stopped)
         ui::ShowMessage(QStringLiteral("一括印刷を中止しました") +
-                        QString::fromLatin1(model::NewLine) + DoneOfTotal(done, total) +
+                        QString::fromLatin1(model::NewLine) + DoneOfTotal(count.done, total) +
                         QStringLiteral("を印刷しました"));
 }
 

@@ -180,17 +180,22 @@ private slots:
     }
 
     // Three marked cards, one with a problem: the window names exactly that
-    // one; 戻る prints nothing, 印刷する prints all three.
-    void batchWithOneProblemAsksBeforePrinting_data() {
+    // one; 戻る prints nothing, 印刷する prints all three. Without a problem
+    // nothing more is asked.
+    void batchAsksBeforePrintingOnlyWithAProblem_data() {
+        QTest::addColumn<bool>("problem");
         QTest::addColumn<bool>("goOn");
-        QTest::newRow("戻る") << false;
-        QTest::newRow("印刷する") << true;
+        QTest::newRow("戻る") << true << false;
+        QTest::newRow("印刷する") << true << true;
+        QTest::newRow("no problem") << false << false;
     }
-    void batchWithOneProblemAsksBeforePrinting() {
+    void batchAsksBeforePrintingOnlyWithAProblem() {
+        QFETCH(bool, problem);
         QFETCH(bool, goOn);
-        model::BukkenRecord overflowing = sample("B2");
-        overflowing.Remarks = lines({"一", "二", "三", "四"});
-        m_app->writeDataFile({sample("A1"), overflowing, sample("C3")});
+        model::BukkenRecord second = sample("B2");
+        if (problem)
+            second.Remarks = lines({"一", "二", "三", "四"});
+        m_app->writeDataFile({sample("A1"), second, sample("C3")});
         list::BukkenList w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -202,30 +207,20 @@ private slots:
                           Qt::LeftButton);
 
         QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("一括印刷を開始します")});
+        const int pages = !problem || goOn ? 3 : 0;
+        QCOMPARE(printer.pagesPrinted(), pages);
+        QCOMPARE(printer.jobs().size(), std::size_t(pages));
+        QVERIFY(w.isEnabled());
+        if (!problem) {
+            QVERIFY(m_problems->reports.empty());
+            return;
+        }
         QCOMPARE(m_problems->reports.size(), std::size_t(1));
         const list::ProblemReport& report = m_problems->reports[0];
         QCOMPARE(report.rows,
                  (std::vector<list::ProblemRow>{{"B2", QStringLiteral("サンプルマンション"),
                                                  QStringLiteral("備考が枠からはみ出します")}}));
         QCOMPARE(report.goCaption, QStringLiteral("印刷する"));
-        QCOMPARE(printer.pagesPrinted(), goOn ? 3 : 0);
-        QCOMPARE(printer.jobs().size(), std::size_t(goOn ? 3 : 0));
-        QVERIFY(w.isEnabled());
-    }
-
-    void batchWithoutProblemsAsksNothingMore() {
-        m_app->writeDataFile({sample("A1"), sample("B2"), sample("C3")});
-        list::BukkenList w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QTest::mouseClick(w.findChild<QPushButton*>(QString::fromLatin1(list::ids::MarkAll)),
-                          Qt::LeftButton);
-        RecordingPrinter printer;
-        QTest::mouseClick(w.findChild<QPushButton*>(QString::fromLatin1(list::ids::PrintMarked)),
-                          Qt::LeftButton);
-        QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("一括印刷を開始します")});
-        QVERIFY(m_problems->reports.empty());
-        QCOMPARE(printer.pagesPrinted(), 3);
     }
 
     // The window itself: the rows as given, 戻る the default and Escape's.

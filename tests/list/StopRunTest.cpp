@@ -33,7 +33,7 @@ std::vector<model::BukkenRecord> properties(int n) {
     std::vector<model::BukkenRecord> out;
     for (int i = 0; i < n; ++i) {
         model::BukkenRecord r = model::SampleRecord();
-        char code[8];
+        char code[16];
         std::snprintf(code, sizeof code, "S%05d", i);
         r.Code = code;
         out.push_back(r);
