@@ -33,8 +33,10 @@ void ExportMarkedFile(MarkedRunHost& host) {
     model::WriteResult result{true, {}}; // nothing written, nothing failed
     {
         ProgressScope progress(host);
-        count = ForEachMarked(host, OutputTitle, marked,
-                              [&](int slot, const model::BukkenRecord&) { done.push_back(slot); });
+        count = ForEachMarked(host, OutputTitle, marked, [&](int slot, const model::BukkenRecord&) {
+            done.push_back(slot);
+            return true;
+        });
         if (!done.empty() || !count.stopped)
             result = ExportMarked(fileName, state.PropertyList, done);
     }

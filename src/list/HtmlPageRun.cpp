@@ -82,6 +82,7 @@ void WriteHtmlPages(MarkedRunHost& host) {
                 unsafe << shownCode(r.Code);
             else if (result.outcome == PageResult::Outcome::WriteFailed)
                 failed << shownCode(r.Code);
+            return true;
         });
     }
 

@@ -18,7 +18,7 @@ QString DoneOfTotal(int done, int total) {
 }
 
 RunCount ForEachMarked(MarkedRunHost& host, const char* title, const std::vector<int>& marked,
-                       const std::function<void(int slot, const model::BukkenRecord&)>& each) {
+                       const std::function<bool(int slot, const model::BukkenRecord&)>& each) {
     const auto& list = model::State().PropertyList;
     const int total = host.markedCount();
     RunCount count;
@@ -31,8 +31,10 @@ RunCount ForEachMarked(MarkedRunHost& host, const char* title, const std::vector
             continue;
         const model::BukkenRecord& r = list[static_cast<std::size_t>(slot)];
         host.showProgress(ProgressText(title, count.done + 1, total, r));
-        each(slot, r);
+        const bool goOn = each(slot, r);
         ++count.done;
+        if (!goOn)
+            break;
     }
     return count;
 }

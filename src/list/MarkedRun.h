@@ -52,13 +52,14 @@ QString DoneOfTotal(int done, int total);
 // The loop of a run, inside its progress display: the marked records in
 // list order, each after its progress text (title, running number, total).
 // 中止 is asked for before each; once it has come, no further record starts.
-// Slots outside the list are passed over.
+// each returns false when the run cannot go on (it ends there, that record
+// done). Slots outside the list are passed over.
 struct RunCount {
     int done = 0;
-    bool stopped = false;
+    bool stopped = false; // by 中止
 };
 RunCount ForEachMarked(MarkedRunHost& host, const char* title, const std::vector<int>& marked,
-                       const std::function<void(int slot, const model::BukkenRecord&)>& each);
+                       const std::function<bool(int slot, const model::BukkenRecord&)>& each);
 
 // The runs behind "一括印刷", "外部出力" and "HTML作成". Each checks the
 // marked properties first (Preflight.h) and can be stopped between records.

@@ -21,12 +21,14 @@ void PrintMarked(MarkedRunHost& host) {
         return;
     RunCount count;
     {
-        // One run for the whole batch: cards kept as PDF files or refused by
-        // the spooler are told once, after the window is usable again.
+        // One run for the whole batch: one PDF document without a printer, and
+        // what the spooler refused told once, after the window is usable again.
         card::PrintRun run;
         ProgressScope progress(host);
         count = ForEachMarked(host, PrintingTitle, marked, [](int, const model::BukkenRecord& r) {
             card::ComposeCard(card::CardMode::Print, r);
+            // A refusal the next cards would meet as well has been told once.
+            return !card::PrintRun::Stopped();
         });
     }
     if (count.stopped)
