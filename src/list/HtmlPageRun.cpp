@@ -71,7 +71,7 @@ void WriteHtmlPages(MarkedRunHost& host) {
     if (!ConfirmMarkedRun(MarkedRunKind::Html, marked))
         return;
 
-    const PageSettings page{s.CompanyName, s.ContactMailAddress};
+    const PageSettings page{s.CompanyName, s.ContactMailAddress, s.PageTitle, s.TransactionType};
     QStringList unsafe, failed;
     RunCount count;
     {

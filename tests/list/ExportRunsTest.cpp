@@ -216,6 +216,17 @@ private slots:
         QVERIFY(page.contains("mailto:info@lupino.example.jp"));
     }
 
+    void htmlTakesTheShopsTitleAndTransactionLine() {
+        auto& s = model::State().settings;
+        s.PageTitle = sj("ミモザ不動産");
+        s.TransactionType = "";
+        list::WriteHtmlPages(m_host);
+        const QByteArray page = readAll(folder() + "B002.htm");
+        QVERIFY(page.contains(QByteArray::fromStdString(sj("<TITLE>ミモザ不動産</TITLE>\r\n"))));
+        QVERIFY(!page.contains("<FONT SIZE=\"2\">"));
+        QVERIFY(page.contains("</TABLE></CENTER>\r\n\r\n<!"));
+    }
+
     void htmlSkipsUnsafeCodesAndNamesThemAtTheEnd() {
         auto& list = model::State().PropertyList;
         list[1].Code = "../x  ";
@@ -304,10 +315,11 @@ private slots:
         m_host.stopAfter = 1;
         list::WriteHtmlPages(m_host);
         QCOMPARE(entries(folder()), QStringList({"A001.htm"}));
-        QCOMPARE(readAll(folder() + "A001.htm").toStdString(),
-                 list::PropertyPage(model::State().PropertyList[1],
-                                    {model::State().settings.CompanyName,
-                                     model::State().settings.ContactMailAddress}));
+        const model::Settings& s = model::State().settings;
+        QCOMPARE(
+            readAll(folder() + "A001.htm").toStdString(),
+            list::PropertyPage(model::State().PropertyList[1], {s.CompanyName, s.ContactMailAddress,
+                                                                s.PageTitle, s.TransactionType}));
         QCOMPARE(m_boxes->seen.size(), 2);
         QCOMPARE(
             m_boxes->seen[1].text,
