@@ -48,22 +48,22 @@ struct Reach {
 Reach reachOf(const CardElement& e, int x, int y, const TextFont& font, CheckEnvironment& env) {
     Reach r;
     const CheckEnvironment::Line one = env.measureLine(font, {});
-    for (const PrintLine& line : PrintLines(e.text, y, one.height)) {
+    const std::vector<PrintLine> lines = PrintLines(e.text, y, one.height);
+    double frameWidth = 0;
+    for (const PrintLine& line : lines) {
         const std::string_view ink = inked(line.text);
+        if (e.boxed()) // the frame printing draws round the whole text, blanks too
+            frameWidth = std::max(frameWidth, env.measureLine(font, line.text).width);
         if (ink.empty())
             continue;
         r.inked = true;
-        r.right = std::max(r.right, x + env.measureLine(font, ink).width);
+        if (!e.boxed())
+            r.right = std::max(r.right, x + env.measureLine(font, ink).width);
         // The glyphs stand on the baseline; what hangs below it may pass.
         r.bottom = std::max(r.bottom, line.top + one.ascent);
     }
     if (r.inked && e.boxed()) {
-        // The frame printing draws round the whole text.
-        double width = 0;
-        const auto lines = SplitPrintLines(e.text);
-        for (std::string_view line : lines)
-            width = std::max(width, env.measureLine(font, line).width);
-        r.right = std::max(r.right, x + model::RoundHalfEven(width));
+        r.right = x + model::RoundHalfEven(frameWidth);
         r.bottom = std::max(r.bottom, y + model::RoundHalfEven(lines.size() * one.height));
     }
     return r;

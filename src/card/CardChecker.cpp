@@ -36,25 +36,30 @@ double CardChecker::printableHeight() const {
     return m_device->printableSize().height();
 }
 
+CardChecker::FontLines& CardChecker::linesOf(const TextFont& font) {
+    for (FontLines& f : m_fonts)
+        if (f.font == font)
+            return f;
+    return m_fonts.emplace_back(FontLines{font, {}});
+}
+
 CheckEnvironment::Line CardChecker::measureLine(const TextFont& font, std::string_view line) {
-    std::string key = font.face;
-    key += '\0';
-    key += std::to_string(font.pointSize);
-    key += font.bold ? 'b' : '-';
-    key += font.italic ? 'i' : '-';
-    key += line;
-    if (const auto known = m_lines.find(key); known != m_lines.end())
-        return known->second;
+    // A bound for the longest batch; most lines of one card are its own.
+    if (m_measured > 50000) {
+        m_fonts.clear();
+        m_measured = 0;
+    }
+    FontLines& known = linesOf(font);
+    if (const auto it = known.lines.find(line); it != known.lines.end())
+        return it->second;
     if (m_font != font) {
         m_device->setFont(ToPrintFont(font));
         m_font = font;
     }
     const QSizeF size = m_device->textSize(model::cp932::toQString(line));
     const Line measured{size.width(), size.height(), m_device->ascent()};
-    // A bound for the longest batch; lines of one card seldom repeat on another.
-    if (m_lines.size() > 50000)
-        m_lines.clear();
-    m_lines.emplace(std::move(key), measured);
+    known.lines.emplace(std::string(line), measured);
+    ++m_measured;
     return measured;
 }
 
@@ -68,7 +73,12 @@ bool CardChecker::pictureReadable(const std::string& path) {
 }
 
 bool CardChecker::faceAvailable(const std::string& face) {
-    return ui::FaceDrawable(model::cp932::toQString(face));
+    const auto known = m_faces.find(face);
+    if (known != m_faces.end())
+        return known->second;
+    const bool drawable = ui::FaceDrawable(model::cp932::toQString(face));
+    m_faces.emplace(face, drawable);
+    return drawable;
 }
 
 } // namespace mimosa::card

@@ -8,7 +8,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace mimosa::card {
 
@@ -28,12 +30,27 @@ public:
     bool faceAvailable(const std::string& face) override;
 
 private:
+    // Lines already measured, by font: headings, units and many values come
+    // back on every card of a batch, and the bytes find them without a
+    // conversion.
+    struct BytesHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>()(s);
+        }
+    };
+    struct FontLines {
+        TextFont font;
+        std::unordered_map<std::string, Line, BytesHash, std::equal_to<>> lines;
+    };
+    FontLines& linesOf(const TextFont& font);
+
     std::unique_ptr<PrintDevice> m_device;
+    std::vector<FontLines> m_fonts;
+    std::size_t m_measured = 0;
     std::optional<TextFont> m_font; // the device's font
-    // Lines already measured, by font and text: headings, units and the
-    // company name come back on every card of a batch.
-    std::unordered_map<std::string, Line> m_lines;
     std::map<std::string, bool> m_pictures;
+    std::map<std::string, bool> m_faces;
 };
 
 } // namespace mimosa::card

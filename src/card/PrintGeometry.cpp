@@ -70,11 +70,14 @@ std::vector<std::string_view> SplitPrintLines(std::string_view s) {
 std::vector<PrintLine> PrintLines(std::string_view text, int top, double lineHeight) {
     const int step = static_cast<int>(RoundHalfEven(lineHeight));
     std::vector<PrintLine> lines;
-    for (std::string_view part : SplitPrintLines(text)) {
-        lines.push_back({part, top});
+    for (;;) {
+        const auto at = text.find("\r\n");
+        lines.push_back({text.substr(0, at), top});
+        if (at == std::string_view::npos)
+            return lines;
+        text.remove_prefix(at + 2);
         top += step;
     }
-    return lines;
 }
 
 } // namespace mimosa::card

@@ -3,11 +3,13 @@
 #include "ListTestSupport.h"
 
 #include "card/PrintDeviceFactory.h"
+#include "card/Printer.h"
 #include "list/BukkenList.h"
 #include "list/BukkenListIds.h"
 #include "list/ListModel.h"
 #include "model/AppState.h"
 #include "support/MessageAnswerer.h"
+#include "support/PdfPages.h"
 #include "support/ProblemAnswerer.h"
 #include "support/RecordingPrinter.h"
 #include "support/ScratchApp.h"
@@ -21,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -200,6 +203,50 @@ private slots:
         QCOMPARE(m_boxes->texts().last(),
                  QStringLiteral("一括印刷を中止しました\r\n3000件のうち%1件を印刷しました")
                      .arg(printed));
+        QVERIFY(w.isEnabled());
+    }
+
+    // Without a printer the batch is one PDF document: stopped part way (a
+    // few hundred cards in, which takes a few seconds on a slow machine) it
+    // is complete and valid with the cards done so far, and nothing
+    // half-written is left (run by list_stop_pdf_test, which hides the
+    // printers).
+    void pdfBatchStoppedPartWayIsAWholeDocument() {
+        if (card::PrinterAvailable())
+            QSKIP("needs a machine without printers (list_stop_pdf_test hides them)");
+        QTemporaryDir out;
+        model::State().settings.ExportPath = out.path().toStdString() + "/";
+        list::BukkenList& w = open(3000);
+        auto* panel = w.findChild<QLabel*>(QString::fromLatin1(list::ids::Progress));
+        QTimer watch;
+        watch.setInterval(5);
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (panel->isVisible() &&
+                panel->text().section(u'/', 0, 0).section(u'》', 1).toInt() >= 300) {
+                watch.stop();
+                postClick(stopButton());
+            }
+        });
+        watch.start();
+        click(list::ids::PrintMarked);
+
+        const QStringList files = QDir(out.path()).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QVERIFY2(files[0].endsWith(QStringLiteral("_cards.pdf")), qPrintable(files[0]));
+        const QString pdf = out.filePath(files[0]);
+        const int pages = PdfPages(pdf);
+        QVERIFY2(pages > 0 && pages < 3000, qPrintable(QString::number(pages)));
+        const QStringList told = m_boxes->texts();
+        QVERIFY(told.contains(
+            QStringLiteral("プリンタがないため、%1枚のカードをPDFファイルに保存しました\r\n")
+                .arg(pages) +
+            pdf));
+        QCOMPARE(
+            told.last(),
+            QStringLiteral("一括印刷を中止しました\r\n3000件のうち%1件を印刷しました").arg(pages));
+        // The last card is whole: its page carries its code.
+        QVERIFY(PdfPageText(pdf, pages)
+                    .contains(QStringLiteral("S%1").arg(pages - 1, 5, 10, QLatin1Char('0'))));
         QVERIFY(w.isEnabled());
     }
 
