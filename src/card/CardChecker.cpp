@@ -9,7 +9,7 @@
 
 namespace mimosa::card {
 
-CardChecker::CardChecker() : m_device(CreatePrintDevice({std::string(), true})) {}
+CardChecker::CardChecker() : m_device(CreatePrintDevice({.code = {}, .measureOnly = true})) {}
 
 CardChecker::~CardChecker() = default;
 
