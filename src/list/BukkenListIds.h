@@ -23,6 +23,7 @@ inline constexpr const char* Edit = "Command3D1";         // 修正
 inline constexpr const char* Add = "Command3D2";          // 追加
 inline constexpr const char* Delete = "Command3D3";       // 削除
 inline constexpr const char* Back = "Command3D4";         // 戻る
+inline constexpr const char* StopRun = "Command3D11";     // 中止, on the progress panel
 
 // The menu bar above the controls, and the area that holds them.
 inline constexpr const char* MenuBar = "MenuBar";
