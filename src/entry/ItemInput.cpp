@@ -9,6 +9,7 @@
 #include "model/AppState.h"
 #include "model/NumberFormat.h"
 #include "ui/MessageBox.h"
+#include "ui/SaveNow.h"
 #include "ui/Services.h"
 #include "ui/Twips.h"
 
@@ -489,6 +490,7 @@ void ItemInput::registerDefault() {
     if (!ValidateEntry(false))
         return;
     ReadRecord(model::State().settings.DefaultRecord);
+    ui::SaveSettingsNow(); // the default property lives in the settings file
 }
 
 void ItemInput::preview() {

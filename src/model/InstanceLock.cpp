@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -82,12 +81,6 @@ InstanceLock::Outcome InstanceLock::acquire(const std::string& lockPath) {
         }
         m_fd = fd;
         m_isFile = isFile;
-        if (isFile) {
-            // For whoever looks: which process holds it.
-            const std::string pid = std::to_string(::getpid()) + "\n";
-            if (::ftruncate(fd, 0) == 0)
-                (void)!::write(fd, pid.data(), pid.size());
-        }
         m_error = 0;
         return Outcome::Held;
     }

@@ -64,6 +64,14 @@ Answer ShowMessage(const QString& text, Buttons buttons, Answer defaultButton, I
         box.exec();
         return Answer::Ok;
     }
+    if (buttons == Buttons::BackOrEnd) {
+        QPushButton* back = box.addButton(QStringLiteral("戻る(&B)"), QMessageBox::RejectRole);
+        QPushButton* end = box.addButton(QStringLiteral("終了(&E)"), QMessageBox::AcceptRole);
+        box.setDefaultButton(defaultButton == Answer::End ? end : back);
+        box.setEscapeButton(back);
+        box.exec();
+        return box.clickedButton() == end ? Answer::End : Answer::Back;
+    }
     QPushButton* yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
     box.setDefaultButton(defaultButton == Answer::No ? no : yes);

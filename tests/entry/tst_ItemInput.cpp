@@ -1,6 +1,7 @@
 // The entry form driven as a user drives it: keys, clicks, input-method
 // commits and pastes; every message box answered through the responder.
 #include "EntryTestSupport.h"
+#include "model/SettingsFile.h"
 
 #include "entry/EntryLineEdit.h"
 #include "entry/EntryTextEdit.h"
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTextBlock>
 
 #include <memory>
@@ -543,6 +545,28 @@ private slots:
         QCOMPARE(line(f.get(), "Text1")->text(), QStringLiteral("新しい物件"));
         QCOMPARE(line(f.get(), "Text4")->text(), QStringLiteral("61000"));
         QCOMPARE(line(f.get(), "Text17")->text(), QString());
+    }
+
+    void registeredDefaultIsInTheSettingsFileAtOnce() {
+        QTemporaryDir folder;
+        State().AppPath = model::WithTrailingSlash(folder.path().toStdString());
+        auto f = openAdd();
+        retype(line(f.get(), "Text1"), QStringLiteral("新しい物件"));
+        m_messages.answers = {mimosa::ui::Answer::No};
+        click(f.get(), "Command3D2");
+        QVERIFY(!model::ReadWholeFile(model::SettingsFilePath()));
+
+        m_messages.answers = {mimosa::ui::Answer::Yes};
+        click(f.get(), "Command3D2");
+        // Written before the form takes input again: the default property
+        // lives in the settings file.
+        const auto written = model::ReadWholeFile(model::SettingsFilePath());
+        QVERIFY(written);
+        QCOMPARE(*written, model::SerializeSettings(State().settings));
+        model::Settings back;
+        QVERIFY(model::ParseSettings(*written, back));
+        QCOMPARE(back.DefaultRecord.BuildingName, sj("新しい物件"));
+        QCOMPARE(m_messages.seen.size(), std::size_t(2));
     }
 
     void cancelChangesNothing_data() {

@@ -1,4 +1,5 @@
 #include "app/Startup.h"
+#include "common/ReadOnlyFolder.h"
 #include "entry/EntryLineEdit.h"
 #include "model/AppState.h"
 #include "model/Cp932Qt.h"
@@ -80,6 +81,10 @@ private slots:
     void installedJapaneseFacesAreOffered();
     void hostOpensTheDialogModally();
     void settingsSurviveARestart();
+    void okSavesTheSettingsFileAtOnce();
+    void okThatCannotSaveSaysSoOnceAndKeepsTheSettings();
+    void relativeExportPathBecomesTheApplicationFolder_data();
+    void relativeExportPathBecomesTheApplicationFolder();
 
 private:
     std::unique_ptr<Setting> open(const QStringList& families = Families);
@@ -687,6 +692,72 @@ void SettingDialogTest::settingsSurviveARestart() {
     QCOMPARE(control<QComboBox>("Combo2_0")->currentText(), QStringLiteral("BG04.WMF"));
     QCOMPARE(control<QLineEdit>("Text1")->text(), QStringLiteral("1.50"));
     QCOMPARE(control<QLineEdit>("Text6")->text(), QStringLiteral("info@mimosa.jp"));
+}
+
+void SettingDialogTest::okSavesTheSettingsFileAtOnce() {
+    const QString file = m_appDir->path() + QStringLiteral("/MMZ01.INI");
+    m_dialog = open();
+    type("Text4", QStringLiteral("ミモザ不動産"));
+    QTest::mouseClick(control<QPushButton>("Command3D2"), Qt::LeftButton); // ｷｬﾝｾﾙ
+    QVERIFY(!QFile::exists(file));
+
+    m_dialog = open();
+    type("Text4", QStringLiteral("ミモザ不動産"));
+    clickOk();
+    QVERIFY(accepted());
+    QVERIFY(m_messages.isEmpty());
+    // On disk before the main window takes input again.
+    QCOMPARE(model::ReadWholeFile(model::SettingsFilePath()),
+             model::SerializeSettings(model::State().settings));
+    QCOMPARE(model::State().settings.CompanyName, bytes("ミモザ不動産"));
+}
+
+void SettingDialogTest::okThatCannotSaveSaysSoOnceAndKeepsTheSettings() {
+    {
+        testsupport::ReadOnlyFolder readOnly(m_appDir->path().toStdString());
+        if (!readOnly.active())
+            QSKIP("this file system cannot refuse writes");
+        for (const char* company : {"一度目の会社", "二度目の会社"}) {
+            m_dialog = open();
+            type("Text4", QString::fromUtf8(company));
+            clickOk();
+            QVERIFY(accepted());
+            QCOMPARE(model::State().settings.CompanyName, bytes(company));
+        }
+    }
+    // Told once, with the file and the reason; the second failure is quiet.
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages[0].startsWith(QStringLiteral("設定を保存できませんでした\r\n") +
+                                      m_appDir->path() + QStringLiteral("/MMZ01.INI\r\n理由: ")),
+             qPrintable(m_messages[0]));
+    QVERIFY(!QFile::exists(m_appDir->path() + QStringLiteral("/MMZ01.INI")));
+    // The next change saves everything.
+    m_dialog = open();
+    clickOk();
+    QCOMPARE(m_messages.size(), 1);
+    model::Settings back;
+    QVERIFY(model::ParseSettings(*model::ReadWholeFile(model::SettingsFilePath()), back));
+    QCOMPARE(back.CompanyName, bytes("二度目の会社"));
+}
+
+void SettingDialogTest::relativeExportPathBecomesTheApplicationFolder_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("a name") << "export";
+    QTest::newRow("dot") << ".";
+    QTest::newRow("parent") << "../";
+}
+
+void SettingDialogTest::relativeExportPathBecomesTheApplicationFolder() {
+    QFETCH(QString, typed);
+    m_dialog = open();
+    type("Text5", typed);
+    clickOk();
+    QVERIFY(accepted());
+    QCOMPARE(m_messages,
+             QStringList{QStringLiteral("外部出力パスが / で始まっていないため、"
+                                        "次のアプリケーションフォルダに出力します:\r\n") +
+                         m_appDir->path() + QLatin1Char('/')});
+    QCOMPARE(model::State().settings.ExportPath, model::State().AppPath);
 }
 
 QTEST_MAIN(SettingDialogTest)
