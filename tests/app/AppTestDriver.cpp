@@ -17,11 +17,15 @@
 //   time          as record, printing "MAIN <epoch ms>" when the main window is up
 //   fill N        write a settings file and N generated properties beside the
 //                 executable, for timing the start with a full list
+#include "app/MainWindowIds.h"
 #include "app/Startup.h"
+#include "entry/ItemInputIds.h"
+#include "list/BukkenListIds.h"
 #include "model/AppState.h"
 #include "model/Cp932.h"
 #include "model/PropertyFile.h"
 #include "model/SettingsFile.h"
+#include "settings/SettingIds.h"
 #include "ui/MessageBox.h"
 
 #include <QApplication>
@@ -132,32 +136,32 @@ void ready() {
 // Opens the window of `open WINDOW` over the main window.
 void openWindow(QWidget& main, const QString& which) {
     if (which == QLatin1String("settings")) {
-        whenModal("Setting", [](QWidget& dialog) {
-            type(dialog, "Text4", QStringLiteral("入力中の会社"));
+        whenModal(settings::ids::Window, [](QWidget& dialog) {
+            type(dialog, settings::ids::CompanyName, QStringLiteral("入力中の会社"));
             ready();
         });
-        click(main, "Command3D2");
+        click(main, app::ids::Settings);
         return;
     }
-    whenModal("BukkenList", [which](QWidget& list) {
+    whenModal(list::ids::Window, [which](QWidget& list) {
         if (which == QLatin1String("entry")) {
-            whenModal("ItemInput", [](QWidget& form) {
-                type(form, "Text17", QStringLiteral("X99"));
-                type(form, "Text1", QStringLiteral("入力中の物件"));
+            whenModal(entry::ids::Window, [](QWidget& form) {
+                type(form, entry::ids::Code, QStringLiteral("X99"));
+                type(form, entry::ids::BuildingName, QStringLiteral("入力中の物件"));
                 ready();
             });
-            click(list, "Command3D2"); // 追加
+            click(list, list::ids::Add);
         } else if (which == QLatin1String("question")) {
-            auto& lines = child<QListView>(list, "List1");
+            auto& lines = child<QListView>(list, list::ids::List);
             lines.setCurrentIndex(lines.model()->index(0, 0));
             ui::SetMessageResponder({});
             whenModal("", [](QWidget&) { ready(); });
-            click(list, "Command3D3"); // 削除
+            click(list, list::ids::Delete);
         } else {
             ready();
         }
     });
-    click(main, "Command1");
+    click(main, app::ids::ItemInput);
 }
 
 } // namespace
@@ -189,7 +193,7 @@ int main(int argc, char** argv) {
         return ok ? 0 : 1;
     }
 
-    whenModal("MainWindow", [=](QWidget& main) {
+    whenModal(app::ids::Window, [=](QWidget& main) {
         if (mode == QLatin1String("time")) {
             say(QStringLiteral("MAIN %1").arg(QDateTime::currentMSecsSinceEpoch()));
             main.close();
@@ -203,23 +207,23 @@ int main(int argc, char** argv) {
             changeInMemory();
             openWindow(main, arg);
         } else if (mode == QLatin1String("add")) {
-            whenModal("BukkenList", [arg](QWidget& list) {
-                whenModal("ItemInput", [arg](QWidget& form) {
-                    type(form, "Text17", arg);
-                    type(form, "Text1", QStringLiteral("追加した物件"));
-                    type(form, "Text2", QStringLiteral("101"));
-                    click(form, "Command3D3"); // 登録
+            whenModal(list::ids::Window, [arg](QWidget& list) {
+                whenModal(entry::ids::Window, [arg](QWidget& form) {
+                    type(form, entry::ids::Code, arg);
+                    type(form, entry::ids::BuildingName, QStringLiteral("追加した物件"));
+                    type(form, entry::ids::RoomNo, QStringLiteral("101"));
+                    click(form, entry::ids::Save);
                 });
-                click(list, "Command3D2"); // 追加
+                click(list, list::ids::Add);
                 ready();
             });
-            click(main, "Command1");
+            click(main, app::ids::ItemInput);
         } else if (mode == QLatin1String("settings")) {
-            whenModal("Setting", [arg](QWidget& dialog) {
-                type(dialog, "Text4", arg);
-                click(dialog, "Command3D1"); // ＯＫ
+            whenModal(settings::ids::Window, [arg](QWidget& dialog) {
+                type(dialog, settings::ids::CompanyName, arg);
+                click(dialog, settings::ids::Ok);
             });
-            click(main, "Command3D2");
+            click(main, app::ids::Settings);
             ready();
         } else {
             main.close();

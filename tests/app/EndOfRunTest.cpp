@@ -2,12 +2,16 @@
 // session's end closes the windows and runs the end sequence, a lost display
 // still saves, and a save that fails at the end lets the user go back.
 #include "AppFolder.h"
-#include "TestSupport.h"
+#include "app/MainWindowIds.h"
 #include "app/Startup.h"
-#include "common/ReadOnlyFolder.h"
+#include "entry/ItemInputIds.h"
+#include "list/BukkenListIds.h"
 #include "model/AppState.h"
 #include "model/Cp932.h"
 #include "model/SettingsFile.h"
+#include "support/MessageAnswerer.h"
+#include "support/ReadOnlyFolder.h"
+#include "support/WhenShown.h"
 
 #include <QApplication>
 #include <QDir>
@@ -113,8 +117,8 @@ private slots:
         // its lock file.
         QStringList codes;
         std::string name;
-        test::MessageLog log;
-        auto watch = test::WhenShown(QStringLiteral("MainWindow"), [&](QWidget* w) {
+        test::MessageAnswerer log;
+        auto watch = test::WhenShown(QString::fromLatin1(app::ids::Window), [&](QWidget* w) {
             const model::AppState& st = model::State();
             for (int i = 0; i < st.RecordCount; ++i) {
                 codes << QString::fromStdString(st.PropertyList[std::size_t(i)].Code).trimmed();
@@ -124,7 +128,7 @@ private slots:
             w->close();
         });
         QCOMPARE(app::RunApplication(dir), 0);
-        QVERIFY2(log.boxes.isEmpty(), qPrintable(log.texts().join('|')));
+        QVERIFY2(log.seen.isEmpty(), qPrintable(log.texts().join('|')));
         QCOMPARE(codes, (QStringList{"A00003", "A00001", "B00002", "Z77"}));
         QCOMPARE(name, model::cp932::fromUtf8("追加した物件"));
         QCOMPARE(leftBehind(dir), QStringList());
@@ -195,25 +199,25 @@ private slots:
 
     void theSessionsQuitClosesEveryWindowAndRunsTheEndSequence() {
         const QString dir = preparedFolder();
-        test::MessageLog log;
+        test::MessageAnswerer log;
         int currentIndex = 0;
-        auto watch = test::WhenShown(QStringLiteral("MainWindow"), [&](QWidget* main) {
+        auto watch = test::WhenShown(QString::fromLatin1(app::ids::Window), [&](QWidget* main) {
             model::State().settings.LeftMargin = 9; // only in memory
             QTimer::singleShot(0, [&] {
-                auto form = test::WhenShown(QStringLiteral("ItemInput"), [](QWidget*) {
+                auto form = test::WhenShown(QString::fromLatin1(entry::ids::Window), [](QWidget*) {
                     // What the session manager's die message becomes.
                     QEvent quit(QEvent::Quit);
                     QCoreApplication::sendEvent(qApp, &quit);
                 });
-                QWidget* list = test::VisibleWindow(QStringLiteral("BukkenList"));
+                QWidget* list = test::VisibleWindow(QString::fromLatin1(list::ids::Window));
                 QVERIFY(list);
-                list->findChild<QPushButton*>(QStringLiteral("Command3D2"))->click(); // 追加
+                list->findChild<QPushButton*>(QString::fromLatin1(list::ids::Add))->click();
                 currentIndex = model::State().CurrentIndex;
             });
-            main->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+            main->findChild<QPushButton*>(QString::fromLatin1(app::ids::ItemInput))->click();
         });
         QCOMPARE(app::RunApplication(dir), 0);
-        QVERIFY2(log.boxes.isEmpty(), qPrintable(log.texts().join('|')));
+        QVERIFY2(log.seen.isEmpty(), qPrintable(log.texts().join('|')));
         QCOMPARE(currentIndex, -1); // the form ended as ｷｬﾝｾﾙ
         QCOMPARE(settingsIn(dir).LeftMargin, std::int16_t(9));
         QCOMPARE(codesIn(dir), (QStringList{"A00003", "A00001", "B00002"}));
@@ -257,10 +261,11 @@ private slots:
         QCOMPARE(leftBehind(dir), QStringList{QStringLiteral("MMZ01.LCK")});
 
         // The lock the process held went with it.
-        test::MessageLog log;
-        auto watch = test::WhenShown(QStringLiteral("MainWindow"), [](QWidget* w) { w->close(); });
+        test::MessageAnswerer log;
+        auto watch =
+            test::WhenShown(QString::fromLatin1(app::ids::Window), [](QWidget* w) { w->close(); });
         QCOMPARE(app::RunApplication(dir), 0);
-        QVERIFY(log.boxes.isEmpty());
+        QVERIFY(log.seen.isEmpty());
     }
 
     void aSaveThatFailsAtTheEndAsksWhetherToGoBack_data() {
@@ -280,16 +285,16 @@ private slots:
         });
         // The folder stops taking files while the program runs, after a
         // change that only memory holds.
-        std::unique_ptr<testsupport::ReadOnlyFolder> readOnly;
+        std::unique_ptr<test::ReadOnlyFolder> readOnly;
         bool refuses = false;
         int shown = 0;
         std::unique_ptr<QTimer> again;
-        auto first = test::WhenShown(QStringLiteral("MainWindow"), [&](QWidget* w) {
+        auto first = test::WhenShown(QString::fromLatin1(app::ids::Window), [&](QWidget* w) {
             ++shown;
             model::State().settings.CompanyName = model::cp932::fromUtf8("戻って直す会社");
-            readOnly = std::make_unique<testsupport::ReadOnlyFolder>(native(dir));
+            readOnly = std::make_unique<test::ReadOnlyFolder>(native(dir));
             refuses = readOnly->active();
-            again = test::WhenShown(QStringLiteral("MainWindow"), [&](QWidget* back) {
+            again = test::WhenShown(QString::fromLatin1(app::ids::Window), [&](QWidget* back) {
                 ++shown;
                 readOnly.reset(); // mended
                 back->close();

@@ -2,14 +2,16 @@
 // a lock file left by a crash, a second copy, a folder that takes no files,
 // entries that are not files, leftovers of interrupted saves, damage.
 #include "AppFolder.h"
-#include "TestSupport.h"
+#include "app/MainWindowIds.h"
 #include "app/Startup.h"
-#include "common/ReadOnlyFolder.h"
 #include "model/AppState.h"
 #include "model/Cp932.h"
 #include "model/Cp932Qt.h"
 #include "model/InstanceLock.h"
 #include "model/SettingsFile.h"
+#include "support/MessageAnswerer.h"
+#include "support/ReadOnlyFolder.h"
+#include "support/WhenShown.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -38,9 +40,9 @@ struct Start {
 
 Start startIn(const QString& dir) {
     Start s;
-    test::MessageLog log;
+    test::MessageAnswerer log;
     auto watch = test::WhenShown(
-        QStringLiteral("MainWindow"),
+        QString::fromLatin1(app::ids::Window),
         [&](QWidget* w) {
             s.mainShown = true;
             w->close();
@@ -162,7 +164,7 @@ private slots:
         const auto before = test::Snapshot(dir);
         Start s;
         {
-            testsupport::ReadOnlyFolder readOnly(native(dir));
+            test::ReadOnlyFolder readOnly(native(dir));
             if (!readOnly.active())
                 QSKIP("this file system cannot refuse writes");
             s = startIn(dir);
@@ -266,16 +268,16 @@ private slots:
         QVERIFY(test::WriteBytes(dir + QStringLiteral("/BUKKEN.DAT.bak.1"), "last month"));
 
         int loaded = -1;
-        test::MessageLog log;
-        auto watch = test::WhenShown(QStringLiteral("MainWindow"), [&](QWidget* w) {
+        test::MessageAnswerer log;
+        auto watch = test::WhenShown(QString::fromLatin1(app::ids::Window), [&](QWidget* w) {
             loaded = model::State().RecordCount;
             w->close();
         });
         QCOMPARE(app::RunApplication(dir), 0);
         QCOMPARE(loaded, 2);
-        QCOMPARE(log.boxes.size(), 1);
-        QCOMPARE(log.boxes[0].icon, ui::Icon::Exclamation);
-        QCOMPARE(log.boxes[0].text,
+        QCOMPARE(log.seen.size(), 1);
+        QCOMPARE(log.seen[0].icon, ui::Icon::Exclamation);
+        QCOMPARE(log.seen[0].text,
                  QStringLiteral("物件データの途中に読めない物件がありました。\r\n"
                                 "先頭から 2 件を読み込み、そこから後は読み込んでいません。\r\n"
                                 "元のファイルは次の名前で残しました:\r\n") +

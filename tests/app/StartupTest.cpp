@@ -2,14 +2,17 @@
 // the two files at the end, and what a killed run leaves behind.
 #include "app/Startup.h"
 #include "AppFolder.h"
-#include "TestSupport.h"
 #include "app/MainWindow.h"
+#include "app/MainWindowIds.h"
+#include "list/BukkenListIds.h"
 #include "model/AppState.h"
 #include "model/Cp932.h"
 #include "model/Cp932Qt.h"
 #include "model/Hooks.h"
 #include "model/PropertyFile.h"
 #include "model/SettingsFile.h"
+#include "support/MessageAnswerer.h"
+#include "support/WhenShown.h"
 #include "ui/Services.h"
 
 #include <QDir>
@@ -23,7 +26,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
-using namespace mimosa;
+namespace mimosa::test {
 
 namespace {
 
@@ -63,7 +66,7 @@ class StartupTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_scratch{QDir::currentPath() + QStringLiteral("/app-startup-XXXXXX")};
-    test::UsedFolderFiles m_files;
+    UsedFolderFiles m_files;
     ui::SoundRecorder m_sound;
 
     // A folder with a complete settings file and three properties.
@@ -83,6 +86,27 @@ private slots:
         ui::SetMessageResponder({});
     }
 
+    void appPathHasOneTrailingSlash_data() {
+        QTest::addColumn<QString>("dir");
+        QTest::addColumn<QString>("appPath");
+        QTest::newRow("bare") << "/opt/mimosa"
+                              << "/opt/mimosa/";
+        QTest::newRow("trailing") << "/opt/mimosa/"
+                                  << "/opt/mimosa/";
+        QTest::newRow("doubled") << "/opt/mimosa//"
+                                 << "/opt/mimosa/";
+        QTest::newRow("root") << "/"
+                              << "/";
+        QTest::newRow("japanese") << "/home/店舗/カード"
+                                  << "/home/店舗/カード/";
+    }
+    void appPathHasOneTrailingSlash() {
+        QFETCH(QString, dir);
+        QFETCH(QString, appPath);
+        app::InitEnvironment(dir);
+        QCOMPARE(QString::fromStdString(model::State().AppPath), appPath);
+    }
+
     void firstStartInitialisesOnceAndWritesCompleteSettings_data() {
         QTest::addColumn<QString>("folder");
         QTest::newRow("plain folder") << "first";
@@ -92,19 +116,19 @@ private slots:
         QFETCH(QString, folder);
         const QString dir = m_scratch.filePath(folder);
         QDir().mkpath(dir);
-        test::MessageLog log;
-        auto watch = test::WhenShown(QStringLiteral("MainWindow"), [](QWidget* w) {
-            w->findChild<QPushButton*>(QStringLiteral("Command3D1"))->click();
+        MessageAnswerer log;
+        auto watch = test::WhenShown(app::ids::Window, [](QWidget* w) {
+            w->findChild<QPushButton*>(app::ids::Quit)->click();
         });
         QCOMPARE(app::RunApplication(dir), 0);
 
         QCOMPARE(log.texts(), QStringList{QStringLiteral("データを初期化します")});
-        QCOMPARE(log.boxes[0].icon, ui::Icon::None);
+        QCOMPARE(log.seen[0].icon, ui::Icon::None);
         // SoundOn is still 0 when the defaults start: nothing is heard.
         QVERIFY(m_sound.played.isEmpty());
         QCOMPARE(m_sound.beeps, 0);
 
-        const QByteArray written = test::ReadBytes(dir + QStringLiteral("/MMZ01.INI"));
+        const QByteArray written = ReadBytes(dir + QStringLiteral("/MMZ01.INI"));
         model::Settings read;
         QVERIFY(model::ParseSettings(written.toStdString(), read));
         QCOMPARE(read.SoundOn, std::int16_t(1));
@@ -119,12 +143,11 @@ private slots:
         QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/MMZ01.LCK")));
 
         // The next start finds a complete file and says nothing.
-        test::MessageLog again;
-        auto watchAgain =
-            test::WhenShown(QStringLiteral("MainWindow"), [](QWidget* w) { w->close(); });
+        MessageAnswerer again;
+        auto watchAgain = test::WhenShown(app::ids::Window, [](QWidget* w) { w->close(); });
         QCOMPARE(app::RunApplication(dir), 0);
-        QVERIFY(again.boxes.isEmpty());
-        QCOMPARE(test::ReadBytes(dir + QStringLiteral("/MMZ01.INI")), written);
+        QVERIFY(again.seen.isEmpty());
+        QCOMPARE(ReadBytes(dir + QStringLiteral("/MMZ01.INI")), written);
     }
 
     void endWritesDataFileThenSettingsFile_data() {
@@ -135,25 +158,25 @@ private slots:
     void endWritesDataFileThenSettingsFile() {
         QFETCH(bool, byButton);
         const QString dir = preparedFolder(QStringLiteral("end-%1").arg(byButton));
-        test::MessageLog log;
+        MessageAnswerer log;
         int countWhileShown = -1;
         bool listHiddenButLoaded = false;
         QStringList eventsWhileShown;
         FileEvents events(dir);
-        auto watch = test::WhenShown(QStringLiteral("MainWindow"), [&](QWidget* w) {
+        auto watch = test::WhenShown(app::ids::Window, [&](QWidget* w) {
             countWhileShown = model::State().RecordCount;
             for (QWidget* t : QApplication::topLevelWidgets())
-                if (t->objectName() == QLatin1String("BukkenList"))
+                if (t->objectName() == QLatin1String(list::ids::Window))
                     listHiddenButLoaded = !t->isVisible();
             eventsWhileShown = events.names();
             if (byButton)
-                w->findChild<QPushButton*>(QStringLiteral("Command3D1"))->click();
+                w->findChild<QPushButton*>(app::ids::Quit)->click();
             else
                 w->close();
         });
         QCOMPARE(app::RunApplication(dir), 0);
 
-        QVERIFY(log.boxes.isEmpty());
+        QVERIFY(log.seen.isEmpty());
         // The list was read before the main window showed, by the hidden list window.
         QCOMPARE(countWhileShown, 3);
         QVERIFY(listHiddenButLoaded);
@@ -167,14 +190,14 @@ private slots:
         QVERIFY2(data >= 0 && settings >= 0, qPrintable(names.join(',')));
         QVERIFY2(data < settings, qPrintable(names.join(',')));
         // What was read is what is written back.
-        QCOMPARE(test::ReadBytes(dir + QStringLiteral("/BUKKEN.DAT")), m_files.data);
-        QCOMPARE(test::ReadBytes(dir + QStringLiteral("/MMZ01.INI")), m_files.settings);
+        QCOMPARE(ReadBytes(dir + QStringLiteral("/BUKKEN.DAT")), m_files.data);
+        QCOMPARE(ReadBytes(dir + QStringLiteral("/MMZ01.INI")), m_files.settings);
     }
 
     void changesSurviveANormalEnd() {
         const QString dir = preparedFolder(QStringLiteral("survive"));
-        test::MessageLog log;
-        auto watch = test::WhenShown(QStringLiteral("MainWindow"), [](QWidget* w) {
+        MessageAnswerer log;
+        auto watch = test::WhenShown(app::ids::Window, [](QWidget* w) {
             // What ＯＫ in the settings dialog and 登録 in the entry form leave behind.
             model::State().settings.CompanyName = model::cp932::fromUtf8("ＬＵＰＩＮＯ不動産 本店");
             model::State().settings.LeftMargin = 7;
@@ -186,7 +209,7 @@ private slots:
         std::string company;
         std::int16_t margin = -1;
         std::int32_t rent = -1;
-        auto watchAgain = test::WhenShown(QStringLiteral("MainWindow"), [&](QWidget* w) {
+        auto watchAgain = test::WhenShown(app::ids::Window, [&](QWidget* w) {
             company = model::State().settings.CompanyName;
             margin = model::State().settings.LeftMargin;
             for (int i = 0; i < model::State().RecordCount; ++i)
@@ -195,7 +218,7 @@ private slots:
             w->close();
         });
         QCOMPARE(app::RunApplication(dir), 0);
-        QVERIFY(log.boxes.isEmpty());
+        QVERIFY(log.seen.isEmpty());
         QCOMPARE(company, model::cp932::fromUtf8("ＬＵＰＩＮＯ不動産 本店"));
         QCOMPARE(margin, std::int16_t(7));
         QCOMPARE(rent, 123456);
@@ -206,12 +229,12 @@ private slots:
         // This test process plays the running instance.
         QLockFile running(dir + QStringLiteral("/MMZ01.LCK"));
         QVERIFY(running.tryLock(0));
-        const auto before = test::Snapshot(dir);
+        const auto before = Snapshot(dir);
 
-        test::MessageLog log;
+        MessageAnswerer log;
         bool mainShown = false;
         auto watch = test::WhenShown(
-            QStringLiteral("MainWindow"),
+            QString::fromLatin1(app::ids::Window),
             [&](QWidget* w) {
                 mainShown = true;
                 w->close();
@@ -220,53 +243,53 @@ private slots:
         QCOMPARE(app::RunApplication(dir), 0);
 
         QCOMPARE(log.texts(), QStringList{QStringLiteral("既に実行しています")});
-        QCOMPARE(log.boxes[0].icon, ui::Icon::Exclamation);
-        QCOMPARE(log.boxes[0].buttons, ui::Buttons::Ok);
-        QCOMPARE(log.boxes[0].title, QStringLiteral("ミモザカード"));
+        QCOMPARE(log.seen[0].icon, ui::Icon::Exclamation);
+        QCOMPARE(log.seen[0].buttons, ui::Buttons::Ok);
+        QCOMPARE(log.seen[0].title, QStringLiteral("ミモザカード"));
         QVERIFY(!mainShown);
-        QCOMPARE(test::Snapshot(dir), before);
+        QCOMPARE(Snapshot(dir), before);
         QTest::qWait(50);
         QVERIFY(!mainShown);
     }
 
     void secondProcessWhileTheProgramRuns() {
         const QString dir = preparedFolder(QStringLiteral("second-process"));
-        const QString program = test::CopyExecutable(QStringLiteral(MIMOSA_PROGRAM), dir);
-        const QString driver = test::CopyExecutable(QStringLiteral(MIMOSA_DRIVER), dir);
+        const QString program = CopyExecutable(QStringLiteral(MIMOSA_PROGRAM), dir);
+        const QString driver = CopyExecutable(QStringLiteral(MIMOSA_DRIVER), dir);
         QVERIFY(!program.isEmpty() && !driver.isEmpty());
 
         QProcess first;
-        first.setProcessEnvironment(test::OffscreenEnvironment());
+        first.setProcessEnvironment(OffscreenEnvironment());
         first.start(program, {});
         QVERIFY(first.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dir + QStringLiteral("/MMZ01.LCK")), 20000);
-        const auto before = test::Snapshot(dir);
+        const auto before = Snapshot(dir);
 
         QProcess second;
-        second.setProcessEnvironment(test::OffscreenEnvironment());
+        second.setProcessEnvironment(OffscreenEnvironment());
         second.start(driver, {QStringLiteral("record")});
         QVERIFY(second.waitForFinished(20000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
         const QString out = QString::fromUtf8(second.readAllStandardOutput());
         QCOMPARE(out, QStringLiteral("BOX\tExclamation\t既に実行しています\n"));
-        QCOMPARE(test::Snapshot(dir), before);
+        QCOMPARE(Snapshot(dir), before);
         // The first one is still running, its lock untouched.
         QCOMPARE(first.state(), QProcess::Running);
 
         first.kill();
         first.waitForFinished();
-        QCOMPARE(test::Snapshot(dir), before);
+        QCOMPARE(Snapshot(dir), before);
     }
 
     void killedRunLosesItsChangesAndItsLockDoesNotBlock() {
         const QString dir = preparedFolder(QStringLiteral("killed"));
-        const QString driver = test::CopyExecutable(QStringLiteral(MIMOSA_DRIVER), dir);
+        const QString driver = CopyExecutable(QStringLiteral(MIMOSA_DRIVER), dir);
         QVERIFY(!driver.isEmpty());
-        const auto before = test::Snapshot(dir);
+        const auto before = Snapshot(dir);
 
         QProcess run;
-        run.setProcessEnvironment(test::OffscreenEnvironment());
+        run.setProcessEnvironment(OffscreenEnvironment());
         run.start(driver, {QStringLiteral("hold")});
         QVERIFY(run.waitForStarted());
         QByteArray out;
@@ -276,43 +299,45 @@ private slots:
         QVERIFY(run.waitForFinished());
 
         // The changes lived in memory only; the dead run's lock stays behind.
-        auto after = test::Snapshot(dir);
+        auto after = Snapshot(dir);
         QVERIFY(after.contains(QStringLiteral("MMZ01.LCK")));
         after.remove(QStringLiteral("MMZ01.LCK"));
         QCOMPARE(after, before);
 
-        test::MessageLog log;
+        MessageAnswerer log;
         std::string company;
         std::int16_t margin = -1;
-        auto watch = test::WhenShown(QStringLiteral("MainWindow"), [&](QWidget* w) {
+        auto watch = test::WhenShown(app::ids::Window, [&](QWidget* w) {
             company = model::State().settings.CompanyName;
             margin = model::State().settings.TopMargin;
             w->close();
         });
         QCOMPARE(app::RunApplication(dir), 0);
-        QVERIFY2(log.boxes.isEmpty(), qPrintable(log.texts().join('|')));
+        QVERIFY2(log.seen.isEmpty(), qPrintable(log.texts().join('|')));
         QCOMPARE(company, model::cp932::fromUtf8("ミモザ不動産　駅前店"));
         QCOMPARE(margin, std::int16_t(0));
         QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/MMZ01.LCK")));
-        QCOMPARE(test::ReadBytes(dir + QStringLiteral("/MMZ01.INI")), m_files.settings);
+        QCOMPARE(ReadBytes(dir + QStringLiteral("/MMZ01.INI")), m_files.settings);
     }
 
     void realProgramEndsNormallyFromItsFolder() {
         // The executable finds its files beside itself, wherever it is started from.
         const QString dir = preparedFolder(QStringLiteral("own-folder"));
-        const QString driver = test::CopyExecutable(QStringLiteral(MIMOSA_DRIVER), dir);
+        const QString driver = CopyExecutable(QStringLiteral(MIMOSA_DRIVER), dir);
         QProcess run;
-        run.setProcessEnvironment(test::OffscreenEnvironment());
+        run.setProcessEnvironment(OffscreenEnvironment());
         run.setWorkingDirectory(m_scratch.path());
         run.start(driver, {QStringLiteral("record")});
         QVERIFY(run.waitForFinished(20000));
         QCOMPARE(run.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(run.readAllStandardOutput()), QStringLiteral("MAIN\n"));
-        QCOMPARE(test::ReadBytes(dir + QStringLiteral("/MMZ01.INI")), m_files.settings);
-        QCOMPARE(test::ReadBytes(dir + QStringLiteral("/BUKKEN.DAT")), m_files.data);
+        QCOMPARE(ReadBytes(dir + QStringLiteral("/MMZ01.INI")), m_files.settings);
+        QCOMPARE(ReadBytes(dir + QStringLiteral("/BUKKEN.DAT")), m_files.data);
         QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/MMZ01.LCK")));
     }
 };
 
-QTEST_MAIN(StartupTest)
+} // namespace mimosa::test
+
+QTEST_MAIN(mimosa::test::StartupTest)
 #include "StartupTest.moc"

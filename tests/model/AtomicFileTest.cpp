@@ -9,7 +9,9 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-namespace mimosa::model::test {
+namespace mimosa::test {
+
+using namespace model;
 namespace {
 
 class AtomicFileTest : public ModelTest {
@@ -199,4 +201,4 @@ TEST_F(AtomicFileTest, AModeThatLocksTheOwnerOutIsNotPassedOn) {
 }
 
 } // namespace
-} // namespace mimosa::model::test
+} // namespace mimosa::test

@@ -5,8 +5,10 @@
 
 #include <sys/stat.h>
 
-namespace mimosa::model::test {
+namespace mimosa::test {
 namespace {
+
+using namespace model;
 
 class BackupsTest : public ModelTest {
 protected:
@@ -68,4 +70,4 @@ TEST_F(BackupsTest, ABackupThatCannotMoveIsNeverOverwritten) {
 }
 
 } // namespace
-} // namespace mimosa::model::test
+} // namespace mimosa::test

@@ -9,8 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace mimosa::model::test {
+namespace mimosa::test {
 namespace {
+
+using namespace model;
 
 using Outcome = InstanceLock::Outcome;
 
@@ -186,4 +188,4 @@ TEST_F(InstanceLockTest, AMissingFolderCannotBeLocked) {
 }
 
 } // namespace
-} // namespace mimosa::model::test
+} // namespace mimosa::test

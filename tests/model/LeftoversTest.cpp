@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace mimosa::model::test {
+namespace mimosa::test {
 namespace {
+
+using namespace model;
 
 struct NameCase {
     const char* name;
@@ -90,4 +92,4 @@ TEST_F(LeftoversTest, AMissingFolderRemovesNothing) {
 }
 
 } // namespace
-} // namespace mimosa::model::test
+} // namespace mimosa::test

@@ -5,7 +5,9 @@
 
 #include <sys/stat.h>
 
-namespace mimosa::model::test {
+namespace mimosa::test {
+
+using namespace model;
 namespace {
 
 class SettingsFileTest : public ModelTest {
@@ -282,9 +284,11 @@ INSTANTIATE_TEST_SUITE_P(Settings, ExportPathTest,
                                            std::pair{"/srv/pages/", true}, std::pair{"/", true}));
 
 } // namespace
-} // namespace mimosa::model::test
+} // namespace mimosa::test
 
-namespace mimosa::model::test {
+namespace mimosa::test {
+
+using namespace model;
 namespace {
 
 TEST_F(SettingsFileTest, BytesThatAreNotCp932SurviveLoadAndSave) {
@@ -301,4 +305,4 @@ TEST_F(SettingsFileTest, BytesThatAreNotCp932SurviveLoadAndSave) {
 }
 
 } // namespace
-} // namespace mimosa::model::test
+} // namespace mimosa::test

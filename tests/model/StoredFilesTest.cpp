@@ -17,8 +17,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace mimosa::model::test {
+namespace mimosa::test {
 namespace {
+
+using namespace model;
 
 // A full list of properties of the given rent.
 void fillList(std::int32_t rent) {
@@ -205,4 +207,4 @@ TEST_F(StoredFilesTest, AFullDiskKeepsTheOldFileAndSaysSo) {
 }
 
 } // namespace
-} // namespace mimosa::model::test
+} // namespace mimosa::test
