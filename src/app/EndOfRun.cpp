@@ -68,8 +68,8 @@ bool askToStay(const QString& lost) {
     const QString text =
         lost + QString::fromLatin1(model::ParaBreak) +
         QStringLiteral("このまま終了すると、保存できなかった変更は失われます。") + nl +
-        QStringLiteral("戻る: 終了せずに戻ります（フォルダを直してから、もう一度終了して下さい）") +
-        nl + QStringLiteral("終了: 保存せずに終了します");
+        QStringLiteral("「戻る」で元の画面に戻り、フォルダを直してからもう一度終了して下さい。") +
+        nl + QStringLiteral("「終了」を押すと、保存せずに終了します。");
     return ui::ShowMessage(text, ui::Buttons::BackOrEnd, ui::Answer::Back, ui::Icon::Exclamation) ==
            ui::Answer::Back;
 }

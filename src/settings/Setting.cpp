@@ -430,8 +430,9 @@ void Setting::onOk() {
         return;
     }
     if (checked.exportPathMadeAbsolute)
-        ui::ShowMessage(QStringLiteral("外部出力パスが / で始まっていないため、"
-                                       "次のアプリケーションフォルダに出力します:") +
+        ui::ShowMessage(QStringLiteral("外部出力パスが / で始まっていません。") +
+                        QString::fromLatin1(model::NewLine) +
+                        QStringLiteral("次のアプリケーションフォルダに出力します:") +
                         QString::fromLatin1(model::NewLine) +
                         cp932::toQString(checked.exportPathText));
     StoreInput(in, checked, model::State().settings);

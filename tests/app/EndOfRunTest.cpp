@@ -228,13 +228,15 @@ private slots:
         // Under a display of its own (MIMOSA_TEST_DISPLAY picks the number).
         const QString display = QStringLiteral(":") +
                                 qEnvironmentVariable("MIMOSA_TEST_DISPLAY", QStringLiteral("187"));
+        const QString socket = QStringLiteral("/tmp/.X11-unix/X") + display.mid(1);
+        if (QFileInfo::exists(socket))
+            QSKIP("display in use");
         QProcess xvfb;
         xvfb.start(QStringLiteral("Xvfb"), {display, QStringLiteral("-screen"), QStringLiteral("0"),
                                             QStringLiteral("1024x768x24"),
                                             QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         if (!xvfb.waitForStarted())
             QSKIP("no Xvfb");
-        const QString socket = QStringLiteral("/tmp/.X11-unix/X") + display.mid(1);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket) || xvfb.state() != QProcess::Running,
                                  10000);
         if (xvfb.state() != QProcess::Running)

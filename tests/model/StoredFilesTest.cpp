@@ -119,13 +119,27 @@ int inChild(const std::function<int()>& body) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A few hundred rounds (fewer in a sanitizer build, which only looks for
+// memory faults here); MIMOSA_KILL_ROUNDS asks for another number.
+int killRounds() {
+    if (const char* asked = std::getenv("MIMOSA_KILL_ROUNDS"))
+        return std::atoi(asked);
+#if defined(__SANITIZE_ADDRESS__)
+    return 50;
+#else
+    return 200;
+#endif
+}
+
 TEST_F(StoredFilesTest, AKillAtAnyMomentOfASaveLeavesTheOldOrTheNewFile) {
     // Two versions of a full list; a child saves them in turn until killed.
     fillList(40000);
-    const std::string a = SerializePropertyData(State().PropertyList, State().RecordCount);
+    std::vector<BukkenRecord> other = State().PropertyList;
+    const std::string a = SerializePropertyData(other, MaxRecords);
     fillList(90000);
-    const std::string b = SerializePropertyData(State().PropertyList, State().RecordCount);
-    // Kills spread over about three saves, however fast this disk is.
+    const std::string b = SerializePropertyData(State().PropertyList, MaxRecords);
+    // Kills spread over about three of the child's saves, however fast this
+    // machine and its disk are.
     const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(SaveStoredFile(StoredFile::PropertyList).result);
     const auto oneSave = std::chrono::duration_cast<std::chrono::microseconds>(
@@ -134,15 +148,13 @@ TEST_F(StoredFilesTest, AKillAtAnyMomentOfASaveLeavesTheOldOrTheNewFile) {
 
     std::mt19937 random(12345);
     std::uniform_int_distribution<long> wait(0, 3 * oneSave + 1000); // microseconds
-    // A few hundred rounds; MIMOSA_KILL_ROUNDS asks for more.
-    const char* asked = std::getenv("MIMOSA_KILL_ROUNDS");
-    const int rounds = asked ? std::atoi(asked) : 200;
+    const int rounds = killRounds();
     int sawA = 0, sawB = 0;
     for (int round = 0; round < rounds; ++round) {
         const pid_t pid = fork();
         if (pid == 0) {
-            for (std::int32_t rent = 40000;; rent = rent == 40000 ? 90000 : 40000) {
-                fillList(rent);
+            for (;;) {
+                std::swap(State().PropertyList, other);
                 SaveStoredFile(StoredFile::PropertyList);
             }
         }
