@@ -123,7 +123,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     return ReadRegularFile(path).bytes;
 }
 
-WriteResult WriteFileAtomic(const std::string& path, const std::string& bytes) {
+WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes,
+                            AtomicWriteOptions options) {
     const std::string target = resolveLink(path);
     const std::string folder = folderOf(target);
 
@@ -159,18 +160,26 @@ WriteResult WriteFileAtomic(const std::string& path, const std::string& bytes) {
     int err = 0;
     if (!writeAll(fd, bytes.data(), bytes.size(), err))
         return fail(tmp.c_str(), err);
-    if (::fsync(fd) != 0)
+    if (options.flushToDisk && ::fsync(fd) != 0)
         return fail(tmp.c_str(), errno);
     if (::close(fd) != 0) {
         err = errno;
         ::unlink(tmp.c_str());
         return {false, reason(tmp.c_str(), err), err};
     }
+    // Without the flush, the old file goes first: a rename over it would have
+    // the file system write the new one out at once (ext4 guards files
+    // replaced by rename), a millisecond or more for every card of a batch.
+    // A reader still never sees half a file; for a moment it sees none.
+    if (!options.flushToDisk && exists)
+        ::unlink(target.c_str());
     if (::rename(tmp.c_str(), target.c_str()) != 0) {
         err = errno;
         ::unlink(tmp.c_str());
         return {false, reason(target.c_str(), err), err};
     }
+    if (!options.flushToDisk)
+        return {true, {}};
     // Make the rename itself durable.
     int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {

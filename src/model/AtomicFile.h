@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace mimosa::model {
 
@@ -37,11 +38,21 @@ ReadResult ReadRegularFile(const std::string& path, std::size_t maxBytes = MaxRe
 // ReadRegularFile's bytes, or nothing.
 std::optional<std::string> ReadWholeFile(const std::string& path);
 
-// Writes bytes to a temporary file path + ".XXXXXX" in the same folder,
-// flushes it and renames it over path. A target that exists and is not a
-// regular file is refused and left alone. The new file keeps the old one's
-// mode, unless that mode would lock its owner out (then, as a new file).
-WriteResult WriteFileAtomic(const std::string& path, const std::string& bytes);
+struct AtomicWriteOptions {
+    // Flush the new file and its folder to disk before and after the rename.
+    // A working file made again at every use (temp.bmp) does without: a
+    // crash may lose it, never half of it. Without the flush the old file is
+    // removed just before the rename rather than replaced by it.
+    bool flushToDisk = true;
+};
+
+// Writes bytes to a temporary file in the same folder (path + ".XXXXXX"),
+// flushes it and renames it over path, so a reader never sees half a file.
+// A target that exists and is not a regular file is refused and left alone.
+// The new file keeps the old one's mode, unless that mode would lock its
+// owner out (then it gets the mode of a new file).
+WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes,
+                            AtomicWriteOptions options = {});
 
 // errno (or NotARegularFile) as a short Japanese phrase for messages, UTF-8.
 std::string ReasonText(int errorNumber);

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -86,6 +87,32 @@ struct UsedFolderFiles {
                WriteBytes(dir + QStringLiteral("/BUKKEN.DAT"), data);
     }
 };
+
+// Numbered application folders under one scratch folder of the working
+// directory, each holding the files of UsedFolderFiles; all removed at the end.
+class PreparedFolders {
+public:
+    explicit PreparedFolders(const QString& prefix)
+        : m_scratch(QDir::currentPath() + QLatin1Char('/') + prefix + QStringLiteral("-XXXXXX")) {}
+    QString next() { return named(QString::number(++m_count)); }
+    QString named(const QString& name) {
+        const QString dir = m_scratch.filePath(name);
+        m_files.writeInto(dir);
+        return dir;
+    }
+    // A path in the scratch folder beside the application folders.
+    QString filePath(const QString& name) const { return m_scratch.filePath(name); }
+    const UsedFolderFiles& files() const { return m_files; }
+
+private:
+    QTemporaryDir m_scratch;
+    UsedFolderFiles m_files;
+    int m_count = 0;
+};
+
+inline std::string NativePath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
 
 // A copy of an executable in dir: the program's folder is where its
 // executable really lies, so a link would not do.

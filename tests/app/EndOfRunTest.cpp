@@ -29,10 +29,6 @@ using namespace mimosa;
 
 namespace {
 
-std::string native(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
 model::Settings settingsIn(const QString& dir) {
     model::Settings s;
     model::ParseSettings(test::ReadBytes(dir + QStringLiteral("/MMZ01.INI")).toStdString(), s);
@@ -88,15 +84,9 @@ private:
 class EndOfRunTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_scratch{QDir::currentPath() + QStringLiteral("/app-end-XXXXXX")};
-    test::UsedFolderFiles m_files;
-    int m_folders = 0;
+    test::PreparedFolders m_folders{QStringLiteral("app-end")};
 
-    QString preparedFolder() {
-        const QString dir = m_scratch.filePath(QString::number(++m_folders));
-        m_files.writeInto(dir);
-        return dir;
-    }
+    QString preparedFolder() { return m_folders.next(); }
     QString driverIn(const QString& dir) {
         return test::CopyExecutable(QStringLiteral(MIMOSA_DRIVER), dir);
     }
@@ -138,7 +128,7 @@ private slots:
         const QString dir = preparedFolder();
         // ＯＫ wants a folder that exists and a background for every kind.
         model::Settings s = settingsIn(dir);
-        s.ExportPath = model::cp932::fromUtf8(native(dir) + "/");
+        s.ExportPath = model::cp932::fromUtf8(test::NativePath(dir) + "/");
         QVERIFY(test::WriteBytes(dir + QStringLiteral("/MMZ01.INI"),
                                  QByteArray::fromStdString(model::SerializeSettings(s))));
         for (const char* name : {"BG01.WMF", "BG02.WMF", "BG03.WMF"})
@@ -154,7 +144,7 @@ private slots:
         QCOMPARE(run.process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(run.process().exitCode(), 0);
         QCOMPARE(settingsIn(dir).CompanyName, model::cp932::fromUtf8("ミモザ不動産　本店"));
-        QCOMPARE(test::ReadBytes(dir + QStringLiteral("/BUKKEN.DAT")), m_files.data);
+        QCOMPARE(test::ReadBytes(dir + QStringLiteral("/BUKKEN.DAT")), m_folders.files().data);
         QCOMPARE(leftBehind(dir), QStringList());
     }
 
@@ -192,7 +182,7 @@ private slots:
         QCOMPARE(replaced.of("BUKKEN.DAT"), 1);
         // Each window closed as its close box would: nothing half typed is
         // stored, the question's answer is No.
-        QCOMPARE(test::ReadBytes(dir + QStringLiteral("/BUKKEN.DAT")), m_files.data);
+        QCOMPARE(test::ReadBytes(dir + QStringLiteral("/BUKKEN.DAT")), m_folders.files().data);
         QVERIFY(!run.output().contains("BOX"));
         QCOMPARE(leftBehind(dir), QStringList());
     }
@@ -259,7 +249,7 @@ private slots:
         QCOMPARE(run.process().exitCode(), 1);
         QVERIFY2(run.errors().contains("X11 connection broke"), run.errors().constData());
         QCOMPARE(settingsIn(dir).CompanyName, model::cp932::fromUtf8("変更された会社"));
-        QCOMPARE(test::ReadBytes(dir + QStringLiteral("/BUKKEN.DAT")), m_files.data);
+        QCOMPARE(test::ReadBytes(dir + QStringLiteral("/BUKKEN.DAT")), m_folders.files().data);
         QCOMPARE(leftBehind(dir), QStringList{QStringLiteral("MMZ01.LCK")});
 
         // The lock the process held went with it.
@@ -294,7 +284,7 @@ private slots:
         auto first = test::WhenShown(QString::fromLatin1(app::ids::Window), [&](QWidget* w) {
             ++shown;
             model::State().settings.CompanyName = model::cp932::fromUtf8("戻って直す会社");
-            readOnly = std::make_unique<test::ReadOnlyFolder>(native(dir));
+            readOnly = std::make_unique<test::ReadOnlyFolder>(test::NativePath(dir));
             refuses = readOnly->active();
             again = test::WhenShown(QString::fromLatin1(app::ids::Window), [&](QWidget* back) {
                 ++shown;
@@ -322,7 +312,7 @@ private slots:
         QCOMPARE(settingsIn(dir).CompanyName, goBack
                                                   ? model::cp932::fromUtf8("戻って直す会社")
                                                   : model::cp932::fromUtf8("ミモザ不動産　駅前店"));
-        QCOMPARE(test::ReadBytes(dir + QStringLiteral("/BUKKEN.DAT")), m_files.data);
+        QCOMPARE(test::ReadBytes(dir + QStringLiteral("/BUKKEN.DAT")), m_folders.files().data);
     }
 
     void aNormalEndWritesEachFileOnce() {

@@ -27,10 +27,6 @@ using namespace mimosa;
 
 namespace {
 
-std::string native(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
 // How a start went: the boxes it showed, whether the main window came up.
 struct Start {
     int exitCode = -1;
@@ -58,15 +54,9 @@ Start startIn(const QString& dir) {
 class StartChecksTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_scratch{QDir::currentPath() + QStringLiteral("/app-checks-XXXXXX")};
-    test::UsedFolderFiles m_files;
-    int m_folders = 0;
+    test::PreparedFolders m_folders{QStringLiteral("app-checks")};
 
-    QString preparedFolder() {
-        const QString dir = m_scratch.filePath(QString::number(++m_folders));
-        m_files.writeInto(dir);
-        return dir;
-    }
+    QString preparedFolder() { return m_folders.next(); }
 
 private slots:
     void cleanup() { ui::SetMessageResponder({}); }
@@ -92,7 +82,7 @@ private slots:
         else if (kind == QLatin1String("dangling link"))
             QVERIFY(QFile::link(dir + QStringLiteral("/gone/MMZ01.LCK"), lock));
         else
-            QCOMPARE(::mkfifo(native(lock).c_str(), 0644), 0);
+            QCOMPARE(::mkfifo(test::NativePath(lock).c_str(), 0644), 0);
         if (kind == QLatin1String("folder with files"))
             QVERIFY(test::WriteBytes(lock + QStringLiteral("/note.txt"), "mine"));
 
@@ -112,7 +102,7 @@ private slots:
     void aLiveLockIsStillASecondCopy() {
         const QString dir = preparedFolder();
         model::InstanceLock running;
-        QCOMPARE(running.acquire(native(dir + QStringLiteral("/MMZ01.LCK"))),
+        QCOMPARE(running.acquire(test::NativePath(dir + QStringLiteral("/MMZ01.LCK"))),
                  model::InstanceLock::Outcome::Held);
         const auto before = test::Snapshot(dir);
         const Start s = startIn(dir);
@@ -164,7 +154,7 @@ private slots:
         const auto before = test::Snapshot(dir);
         Start s;
         {
-            test::ReadOnlyFolder readOnly(native(dir));
+            test::ReadOnlyFolder readOnly(test::NativePath(dir));
             if (!readOnly.active())
                 QSKIP("this file system cannot refuse writes");
             s = startIn(dir);
@@ -196,17 +186,17 @@ private slots:
         if (kind == QLatin1String("folder")) {
             QVERIFY(QDir().mkpath(path));
         } else if (kind == QLatin1String("fifo")) {
-            QCOMPARE(::mkfifo(native(path).c_str(), 0644), 0);
+            QCOMPARE(::mkfifo(test::NativePath(path).c_str(), 0644), 0);
         } else {
             // A device node of /dev/zero's numbers, made in the scratch
             // folder: reading it would never end.
-            const QString node = m_scratch.filePath(QStringLiteral("zero-%1").arg(m_folders));
-            if (::mknod(native(node).c_str(), S_IFCHR | 0666, makedev(1, 5)) != 0)
+            const QString node = dir + QStringLiteral("-zero");
+            if (::mknod(test::NativePath(node).c_str(), S_IFCHR | 0666, makedev(1, 5)) != 0)
                 QSKIP("device nodes can only be made as root");
             QVERIFY(QFile::link(node, path));
         }
         struct stat before {};
-        QCOMPARE(::stat(native(path).c_str(), &before), 0);
+        QCOMPARE(::stat(test::NativePath(path).c_str(), &before), 0);
         const auto files = test::Snapshot(dir);
 
         const Start s = startIn(dir);
@@ -219,7 +209,7 @@ private slots:
                 path),
             qPrintable(s.boxes[0]));
         struct stat after {};
-        QCOMPARE(::stat(native(path).c_str(), &after), 0);
+        QCOMPARE(::stat(test::NativePath(path).c_str(), &after), 0);
         QCOMPARE(after.st_mode, before.st_mode);
         QCOMPARE(after.st_ino, before.st_ino);
         QCOMPARE(after.st_rdev, before.st_rdev);
@@ -228,11 +218,11 @@ private slots:
 
     void leftoversOfInterruptedSavesAreCleanedAtStart() {
         const QString dir = preparedFolder();
-        const QString exportDir = m_scratch.filePath(QStringLiteral("pages"));
+        const QString exportDir = m_folders.filePath(QStringLiteral("pages"));
         QVERIFY(QDir().mkpath(exportDir));
         // The settings name the export folder; its leftovers go too.
         model::Settings s;
-        QVERIFY(model::ParseSettings(m_files.settings.toStdString(), s));
+        QVERIFY(model::ParseSettings(m_folders.files().settings.toStdString(), s));
         s.ExportPath = model::cp932::fromQString(exportDir + QLatin1Char('/'));
         QVERIFY(test::WriteBytes(dir + QStringLiteral("/MMZ01.INI"),
                                  QByteArray::fromStdString(model::SerializeSettings(s))));
@@ -260,7 +250,7 @@ private slots:
 
     void aDamagedListIsReportedAndEveryOlderBackupKept() {
         const QString dir = preparedFolder();
-        QByteArray damaged = m_files.data;
+        QByteArray damaged = m_folders.files().data;
         // One flipped byte in the rent of the third record.
         damaged.replace(damaged.lastIndexOf(" 50000 "), 7, " 5x000 ");
         QVERIFY(test::WriteBytes(dir + QStringLiteral("/BUKKEN.DAT"), damaged));
@@ -292,11 +282,12 @@ private slots:
     void aDamagedSettingsFileIsReportedKeptAndReplacedByAnOrdinaryFile() {
         const QString dir = preparedFolder();
         const QString ini = dir + QStringLiteral("/MMZ01.INI");
-        const QByteArray cut = m_files.settings.left(m_files.settings.size() / 2);
+        const QByteArray cut =
+            m_folders.files().settings.left(m_folders.files().settings.size() / 2);
         QVERIFY(test::WriteBytes(ini, cut));
         // Mode 000: the new file must not take it over, or every start would
         // reset the settings again.
-        QVERIFY(::chmod(native(ini).c_str(), 0) == 0);
+        QVERIFY(::chmod(test::NativePath(ini).c_str(), 0) == 0);
         const Start s = startIn(dir);
         QVERIFY(s.mainShown);
         QCOMPARE(s.boxes.size(), 2);
@@ -309,7 +300,7 @@ private slots:
         QVERIFY(s.boxes[1].endsWith(ini + QStringLiteral(".bak")));
         QCOMPARE(test::ReadBytes(ini + QStringLiteral(".bak")), cut);
         struct stat st {};
-        QCOMPARE(::stat(native(ini).c_str(), &st), 0);
+        QCOMPARE(::stat(test::NativePath(ini).c_str(), &st), 0);
         const mode_t mask = ::umask(0);
         ::umask(mask);
         QCOMPARE(st.st_mode & 0777, 0666 & ~mask);

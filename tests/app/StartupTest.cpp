@@ -65,22 +65,14 @@ private:
 class StartupTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_scratch{QDir::currentPath() + QStringLiteral("/app-startup-XXXXXX")};
-    UsedFolderFiles m_files;
+    PreparedFolders m_folders{QStringLiteral("app-startup")};
     ui::SoundRecorder m_sound;
 
     // A folder with a complete settings file and three properties.
-    QString preparedFolder(const QString& name) {
-        const QString dir = m_scratch.filePath(name);
-        m_files.writeInto(dir);
-        return dir;
-    }
+    QString preparedFolder(const QString& name) { return m_folders.named(name); }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(m_scratch.isValid());
-        ui::SetSoundRecorder(&m_sound);
-    }
+    void initTestCase() { ui::SetSoundRecorder(&m_sound); }
     void cleanup() {
         m_sound = {};
         ui::SetMessageResponder({});
@@ -114,7 +106,7 @@ private slots:
     }
     void firstStartInitialisesOnceAndWritesCompleteSettings() {
         QFETCH(QString, folder);
-        const QString dir = m_scratch.filePath(folder);
+        const QString dir = m_folders.filePath(folder);
         QDir().mkpath(dir);
         MessageAnswerer log;
         auto watch = test::WhenShown(app::ids::Window, [](QWidget* w) {
@@ -190,8 +182,8 @@ private slots:
         QVERIFY2(data >= 0 && settings >= 0, qPrintable(names.join(',')));
         QVERIFY2(data < settings, qPrintable(names.join(',')));
         // What was read is what is written back.
-        QCOMPARE(ReadBytes(dir + QStringLiteral("/BUKKEN.DAT")), m_files.data);
-        QCOMPARE(ReadBytes(dir + QStringLiteral("/MMZ01.INI")), m_files.settings);
+        QCOMPARE(ReadBytes(dir + QStringLiteral("/BUKKEN.DAT")), m_folders.files().data);
+        QCOMPARE(ReadBytes(dir + QStringLiteral("/MMZ01.INI")), m_folders.files().settings);
     }
 
     void changesSurviveANormalEnd() {
@@ -317,7 +309,7 @@ private slots:
         QCOMPARE(company, model::cp932::fromUtf8("ミモザ不動産　駅前店"));
         QCOMPARE(margin, std::int16_t(0));
         QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/MMZ01.LCK")));
-        QCOMPARE(ReadBytes(dir + QStringLiteral("/MMZ01.INI")), m_files.settings);
+        QCOMPARE(ReadBytes(dir + QStringLiteral("/MMZ01.INI")), m_folders.files().settings);
     }
 
     void realProgramEndsNormallyFromItsFolder() {
@@ -326,13 +318,13 @@ private slots:
         const QString driver = CopyExecutable(QStringLiteral(MIMOSA_DRIVER), dir);
         QProcess run;
         run.setProcessEnvironment(OffscreenEnvironment());
-        run.setWorkingDirectory(m_scratch.path());
+        run.setWorkingDirectory(m_folders.filePath(QString()));
         run.start(driver, {QStringLiteral("record")});
         QVERIFY(run.waitForFinished(20000));
         QCOMPARE(run.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(run.readAllStandardOutput()), QStringLiteral("MAIN\n"));
-        QCOMPARE(ReadBytes(dir + QStringLiteral("/MMZ01.INI")), m_files.settings);
-        QCOMPARE(ReadBytes(dir + QStringLiteral("/BUKKEN.DAT")), m_files.data);
+        QCOMPARE(ReadBytes(dir + QStringLiteral("/MMZ01.INI")), m_folders.files().settings);
+        QCOMPARE(ReadBytes(dir + QStringLiteral("/BUKKEN.DAT")), m_folders.files().data);
         QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/MMZ01.LCK")));
     }
 };

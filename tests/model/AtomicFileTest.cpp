@@ -14,16 +14,7 @@ namespace mimosa::test {
 using namespace model;
 namespace {
 
-class AtomicFileTest : public ModelTest {
-protected:
-    std::vector<std::string> names() const {
-        std::vector<std::string> out;
-        for (const auto& e : std::filesystem::directory_iterator(m_dir))
-            out.push_back(e.path().filename().string());
-        std::sort(out.begin(), out.end());
-        return out;
-    }
-};
+using AtomicFileTest = ModelTest;
 
 TEST_F(AtomicFileTest, WritesAndReplaces) {
     ASSERT_TRUE(WriteFileAtomic(path("a.dat"), "first"));
@@ -94,21 +85,29 @@ TEST_F(AtomicFileTest, FolderIsAFile) {
 }
 
 TEST_F(AtomicFileTest, DiskFullHalfwayThroughTheWrite) {
-    write("a.dat", "old bytes");
-    // A file size limit makes the write fail partway, as a full disk does.
-    struct rlimit saved {};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    WriteResult r = WriteFileAtomic(path("a.dat"), std::string(100000, 'n'));
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
-    EXPECT_FALSE(r.ok);
-    EXPECT_FALSE(r.error.empty());
-    EXPECT_EQ(read("a.dat"), "old bytes");
-    EXPECT_EQ(names(), std::vector<std::string>{"a.dat"});
+    // With or without the flush to disk, the old file stays whole.
+    for (bool flush : {true, false}) {
+        write("a.dat", "old bytes");
+        // A file size limit makes the write fail partway, as a full disk does.
+        struct rlimit saved {};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = saved;
+        small.rlim_cur = 4096;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        WriteResult r =
+            WriteFileAtomic(path("a.dat"), std::string(100000, 'n'), {.flushToDisk = flush});
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_FALSE(r.ok) << flush;
+        EXPECT_FALSE(r.error.empty());
+        EXPECT_EQ(read("a.dat"), "old bytes");
+        EXPECT_EQ(names(), std::vector<std::string>{"a.dat"});
+
+        ASSERT_TRUE(WriteFileAtomic(path("a.dat"), "new", {.flushToDisk = flush}));
+        EXPECT_EQ(read("a.dat"), "new");
+        EXPECT_EQ(names(), std::vector<std::string>{"a.dat"});
+    }
 }
 
 // Entries in a file's place that are not regular files. Device nodes are

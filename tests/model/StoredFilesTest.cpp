@@ -6,6 +6,7 @@
 #include "model/PropertyFile.h"
 #include "model/SettingsFile.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -138,29 +139,40 @@ TEST_F(StoredFilesTest, AKillAtAnyMomentOfASaveLeavesTheOldOrTheNewFile) {
     const std::string a = SerializePropertyData(other, MaxRecords);
     fillList(90000);
     const std::string b = SerializePropertyData(State().PropertyList, MaxRecords);
-    // Kills spread over about three of the child's saves, however fast this
-    // machine and its disk are.
     const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(SaveStoredFile(StoredFile::PropertyList).result);
-    const auto oneSave = std::chrono::duration_cast<std::chrono::microseconds>(
+    const long oneSave = std::chrono::duration_cast<std::chrono::microseconds>(
                              std::chrono::steady_clock::now() - started)
                              .count();
 
+    // Each round lets the child finish none or one save (it says so on a
+    // pipe), then kills it somewhere in the next, so both sides of the rename
+    // are hit whatever the disk's speed.
     std::mt19937 random(12345);
-    std::uniform_int_distribution<long> wait(0, 3 * oneSave + 1000); // microseconds
+    std::uniform_int_distribution<int> finished(0, 1);
+    std::uniform_int_distribution<long> wait(0, std::clamp(oneSave, 1000L, 50000L));
     const int rounds = killRounds();
     int sawA = 0, sawB = 0;
     for (int round = 0; round < rounds; ++round) {
+        int saved[2];
+        ASSERT_EQ(pipe(saved), 0);
         const pid_t pid = fork();
         if (pid == 0) {
+            close(saved[0]);
             for (;;) {
                 std::swap(State().PropertyList, other);
                 SaveStoredFile(StoredFile::PropertyList);
+                (void)!::write(saved[1], "s", 1);
             }
         }
+        close(saved[1]);
+        char c;
+        for (int n = finished(random); n > 0; --n)
+            ASSERT_EQ(::read(saved[0], &c, 1), 1);
         usleep(useconds_t(wait(random)));
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
+        close(saved[0]);
         const std::string now = read("BUKKEN.DAT");
         ASSERT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
         (now == a ? sawA : sawB)++;
@@ -170,6 +182,10 @@ TEST_F(StoredFilesTest, AKillAtAnyMomentOfASaveLeavesTheOldOrTheNewFile) {
         for (const auto& e : std::filesystem::directory_iterator(m_dir))
             names.push_back(e.path().filename().string());
         ASSERT_EQ(names, std::vector<std::string>{"BUKKEN.DAT"}) << "round " << round;
+        // The file holds b again for the next child's first save.
+        if (now == a) {
+            ASSERT_TRUE(WriteFileAtomic(PropertyFilePath(), b));
+        }
     }
     // The kills landed on both sides of the rename.
     EXPECT_GT(sawA, 0);
