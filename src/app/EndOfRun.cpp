@@ -1,5 +1,6 @@
 #include "app/EndOfRun.h"
 
+#include "list/BukkenList.h"
 #include "model/AppState.h"
 #include "model/StoredFiles.h"
 #include "ui/MessageBox.h"
@@ -198,8 +199,14 @@ void EndOfRun::commitData(QSessionManager& manager) {
 }
 
 void EndOfRun::closeTopWindow() {
-    if (QWidget* top = QApplication::activeModalWidget())
-        top->close();
+    QWidget* top = QApplication::activeModalWidget();
+    if (!top)
+        return;
+    // A run over the marked properties stops as by 中止 first; its window
+    // closes once the run is over.
+    if (auto* list = qobject_cast<list::BukkenList*>(top); list && list->stopRun())
+        return;
+    top->close();
 }
 
 } // namespace mimosa::app

@@ -5,7 +5,8 @@
 //   - A signal is written to a pipe by its handler and read by the event
 //     loop; a session manager's quit arrives as a Quit event. Either closes
 //     the open windows from the top, each as its close box would (the entry
-//     form as ｷｬﾝｾﾙ, a question as No), until the main window closes and the
+//     form as ｷｬﾝｾﾙ, a question as No; a run over the marked properties is
+//     stopped as by 中止 first), until the main window closes and the
 //     start-up sequence runs the end sequence, without questions.
 //   - The session manager's save request saves both files at once, and asks
 //     whether to stay when changes would be lost.

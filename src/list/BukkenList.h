@@ -5,6 +5,8 @@
 #include "list/MarkedRun.h"
 
 #include <QDialog>
+#include <QList>
+#include <QPointer>
 
 #include <functional>
 
@@ -49,9 +51,16 @@ public:
     void beginProgress() override;
     void showProgress(const QString& text) override;
     void endProgress() override;
+    bool stopRequested() override;
+
+    // What 中止 does, for an end of the program that comes during a run:
+    // the run stops before its next record. False when no run is going.
+    bool stopRun();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // During a run only the progress panel's 中止 and Escape reach the window.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildWindow();
@@ -65,10 +74,14 @@ private:
     ListBox* m_list = nullptr;
     QWidget* m_buttonPanel = nullptr;
     QLabel* m_progress = nullptr;
+    QPushButton* m_stopButton = nullptr;
+    QPointer<QWidget> m_focusBeforeRun;
+    QList<QWidget*> m_disabledForRun;
     QPushButton* m_editButton = nullptr;
     QPushButton* m_deleteButton = nullptr;
     bool m_unloaded = false;
     bool m_busy = false;
+    bool m_stop = false;
 };
 
 } // namespace mimosa::list

@@ -9,6 +9,7 @@
 //                   entry     the entry form of 追加, a code typed, not registered
 //                   settings  システム設定, a company name typed, no ＯＫ
 //                   question  the real question of 削除 (boxes are not answered)
+//                   html      HTML作成 of every property, READY once it runs
 //   add CODE      through 項目入力＆印刷, 追加 and the entry form, register a
 //                 property CODE "追加した物件" room 101; print READY and wait
 //                 with the list window open
@@ -151,6 +152,19 @@ void openWindow(QWidget& main, const QString& which) {
                 ready();
             });
             click(list, list::ids::Add);
+        } else if (which == QLatin1String("html")) {
+            // READY once the run is under way (its progress panel shows).
+            auto* poll = new QTimer(qApp);
+            QWidget* window = &list;
+            QObject::connect(poll, &QTimer::timeout, qApp, [poll, window] {
+                if (child<QWidget>(*window, list::ids::Progress).isVisible()) {
+                    poll->stop();
+                    ready();
+                }
+            });
+            poll->start(5);
+            click(list, list::ids::MarkAll);
+            click(list, list::ids::Html);
         } else if (which == QLatin1String("question")) {
             auto& lines = child<QListView>(list, list::ids::List);
             lines.setCurrentIndex(lines.model()->index(0, 0));

@@ -187,6 +187,41 @@ private slots:
         QCOMPARE(leftBehind(dir), QStringList());
     }
 
+    void aSignalDuringARunStopsItAndEndsNormally() {
+        // HTML作成 of 3000 properties: long enough to be under way when the
+        // signal comes.
+        const QString dir = preparedFolder();
+        const QString pages = dir + QStringLiteral("/pages");
+        QVERIFY(QDir().mkpath(pages));
+        model::Settings s = settingsIn(dir);
+        s.ExportPath = model::cp932::fromUtf8(test::NativePath(pages) + "/");
+        s.ContactMailAddress = "info@mimosa.example.jp";
+        QVERIFY(test::WriteBytes(dir + QStringLiteral("/MMZ01.INI"),
+                                 QByteArray::fromStdString(model::SerializeSettings(s))));
+        std::vector<model::BukkenRecord> many(model::MaxRecords);
+        for (int i = 0; i < model::MaxRecords; ++i)
+            many[std::size_t(i)] =
+                test::Property(("H" + std::to_string(10000 + i)).c_str(), "ハイツ", "101");
+        QVERIFY(test::WriteBytes(
+            dir + QStringLiteral("/BUKKEN.DAT"),
+            QByteArray::fromStdString(model::SerializePropertyData(many, model::MaxRecords))));
+
+        test::ProgramRun run(driverIn(dir));
+        run.start({QStringLiteral("open"), QStringLiteral("html")});
+        QVERIFY2(run.waitForOutput("READY"), run.output().constData());
+        run.signal(SIGTERM);
+        QVERIFY(run.waitForEnd());
+        QCOMPARE(run.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.process().exitCode(), 0);
+        // Stopped as by 中止, its closing message closed like any other.
+        QVERIFY2(run.output().contains("HTML作成を中止しました"), run.output().constData());
+        const QStringList written = QDir(pages).entryList(QDir::Files);
+        QVERIFY(written.size() < model::MaxRecords);
+        QVERIFY(written.filter(QRegularExpression(QStringLiteral("\\.htm$"))) == written);
+        QCOMPARE(settingsIn(dir).CompanyName, model::cp932::fromUtf8("変更された会社"));
+        QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/MMZ01.LCK")));
+    }
+
     void theSessionsQuitClosesEveryWindowAndRunsTheEndSequence() {
         const QString dir = preparedFolder();
         test::MessageAnswerer log;
