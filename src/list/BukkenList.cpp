@@ -12,6 +12,7 @@
 #include "model/TextRules.h"
 #include "ui/FontService.h"
 #include "ui/MessageBox.h"
+#include "ui/SaveNow.h"
 #include "ui/Services.h"
 #include "ui/Twips.h"
 
@@ -247,23 +248,21 @@ QMenuBar* BukkenList::buildMenuBar() {
 void BukkenList::loadProperties() {
     model::AppState& st = model::State();
     m_model->beginBulkAdd();
-    model::LoadPropertyFile([this, &st](int slot) {
+    const std::string report = model::LoadPropertyFile([this, &st](int slot) {
         m_model->addRecord(st.PropertyList[static_cast<std::size_t>(slot)], slot);
     });
     m_model->endBulkAdd();
+    // A damaged or unreadable file: what was read and where the old one is.
+    if (!report.empty())
+        ui::ShowMessage(QString::fromStdString(report), ui::Buttons::Ok, ui::Answer::Ok,
+                        ui::Icon::Exclamation);
 }
 
 bool BukkenList::unload() {
     if (m_unloaded)
         return true;
-    const model::WriteResult saved = model::SavePropertyFile();
-    if (!saved) {
-        ui::ShowMessage(QStringLiteral("物件データを保存できませんでした") +
-                            QString::fromLatin1(model::NewLine) +
-                            QString::fromStdString(model::PropertyFilePath()),
-                        ui::Buttons::Ok, ui::Answer::Ok, ui::Icon::Exclamation);
+    if (!ui::SaveListNow())
         return false;
-    }
     m_unloaded = true;
     return true;
 }
@@ -310,6 +309,7 @@ void BukkenList::addProperty() {
     selectLine(p);
     m_model->markLine(p);
     setEditEnabled(true);
+    ui::SaveListNow();
 }
 
 void BukkenList::editSelected() {
@@ -327,6 +327,7 @@ void BukkenList::editSelected() {
                                      st.CurrentIndex);
     selectLine(p);
     m_model->markLine(p);
+    ui::SaveListNow();
 }
 
 void BukkenList::deleteSelected() {
@@ -352,6 +353,7 @@ void BukkenList::deleteSelected() {
     } else {
         selectLine(n);
     }
+    ui::SaveListNow();
 }
 
 void BukkenList::openSearch() {
@@ -460,6 +462,12 @@ bool BukkenList::stopRequested() {
     // so no handler of this window runs inside a run.
     QCoreApplication::processEvents();
     return m_stop;
+}
+
+bool BukkenList::stopRun() {
+    if (m_busy)
+        m_stop = true;
+    return m_busy;
 }
 
 void BukkenList::endProgress() {

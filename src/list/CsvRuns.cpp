@@ -9,6 +9,7 @@
 #include "model/AppState.h"
 #include "model/Cp932Qt.h"
 #include "ui/MessageBox.h"
+#include "ui/SaveNow.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -168,6 +169,8 @@ void BukkenList::importCsv() {
     const CsvImportResult result =
         ApplyCsvImport(import, dialog.replaceExisting(), st.PropertyList, st.RecordCount);
     showStored(result.added, result.replaced);
+    if (!result.added.empty() || !result.replaced.empty())
+        ui::SaveListNow();
 }
 
 } // namespace mimosa::list

@@ -11,6 +11,7 @@
 #include "list/SearchDialog.h"
 #include "model/AppState.h"
 #include "model/Cp932Qt.h"
+#include "model/PropertyFile.h"
 #include "support/MessageAnswerer.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/ScratchApp.h"
@@ -347,6 +348,9 @@ private slots:
         QCOMPARE(st.PropertyList[2].Code, std::string("A01   "));
         QCOMPARE(st.PropertyList[3].Code, std::string("C03   "));
         QCOMPARE(w.selectedLine(), 2); // the last one stored
+        // Saved at once, as any change of the list.
+        QVERIFY(m_app->readDataFile() ==
+                model::SerializePropertyData(st.PropertyList, st.RecordCount));
     }
 
     void importReportIsSavedWhole() {
