@@ -147,11 +147,12 @@ void CsvImportDialog::saveReport() {
         model::WriteFileAtomic(QFile::encodeName(choice->path).toStdString(),
                                CsvImportReport(m_import, m_fileName.toStdString()));
     if (!written)
-        ui::ShowMessage(
-            QStringLiteral("報告を保存できませんでした") + QString::fromLatin1(model::NewLine) +
-                QDir::toNativeSeparators(choice->path) + QString::fromLatin1(model::NewLine) +
-                QString::fromLocal8Bit(written.error),
-            ui::Buttons::Ok, ui::Answer::Ok, ui::Icon::Exclamation);
+        ui::ShowMessage(QStringLiteral("報告を保存できませんでした") +
+                            QString::fromLatin1(model::NewLine) +
+                            QDir::toNativeSeparators(choice->path) +
+                            QString::fromLatin1(model::NewLine) + QStringLiteral("理由: ") +
+                            QString::fromStdString(model::ReasonText(written.errorNumber)),
+                        ui::Buttons::Ok, ui::Answer::Ok, ui::Icon::Exclamation);
 }
 
 } // namespace mimosa::list

@@ -15,6 +15,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include <cerrno>
+
 namespace mimosa::list {
 
 namespace {
@@ -118,7 +120,8 @@ void BukkenList::exportCsv() {
     const QString where = QDir::toNativeSeparators(choice->path);
     if (!written) {
         ui::ShowMessage(QStringLiteral("CSV書出に失敗しました") + newLine() + where + newLine() +
-                            QString::fromLocal8Bit(written.error),
+                            QStringLiteral("理由: ") +
+                            QString::fromStdString(model::ReasonText(written.errorNumber)),
                         ui::Buttons::Ok, ui::Answer::Ok, ui::Icon::Exclamation);
         return;
     }
@@ -143,22 +146,17 @@ void BukkenList::importCsv() {
     };
     // Only a regular file of a sane size is read (a pipe or device would
     // never end).
-    const QFileInfo info(choice->path);
-    if (!info.isFile()) {
-        refuse(QStringLiteral("ファイルではありません"));
-        return;
-    }
-    if (info.size() > static_cast<qint64>(MaxCsvFileBytes)) {
-        refuse(QStringLiteral("ファイルが大きすぎます（%1 MB まで）").arg(MaxCsvFileBytes >> 20));
-        return;
-    }
-    const std::optional<std::string> bytes = model::ReadWholeFile(fileSystemPath(choice->path));
-    if (!bytes) {
-        refuse(QStringLiteral("ファイルを読めませんでした"));
+    const model::ReadResult read =
+        model::ReadRegularFile(fileSystemPath(choice->path), MaxCsvFileBytes);
+    if (!read.bytes) {
+        refuse(
+            read.errorNumber == EFBIG
+                ? QStringLiteral("ファイルが大きすぎます（%1 MB まで）").arg(MaxCsvFileBytes >> 20)
+                : QString::fromStdString(model::ReasonText(read.errorNumber)));
         return;
     }
     const CsvImport import =
-        ReadCsvImport(*bytes, st.PropertyList, st.RecordCount, st.settings.DefaultRecord);
+        ReadCsvImport(*read.bytes, st.PropertyList, st.RecordCount, st.settings.DefaultRecord);
     if (!import.fatal.empty()) {
         refuse(QString::fromStdString(import.fatal));
         return;

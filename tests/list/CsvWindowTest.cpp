@@ -426,7 +426,7 @@ private slots:
         chooseFile(m_files.path());
         w.importCsv();
         QCOMPARE(m_boxes->texts().size(), 1);
-        QVERIFY(m_boxes->texts()[0].endsWith(QStringLiteral("ファイルではありません")));
+        QVERIFY(m_boxes->texts()[0].endsWith(QStringLiteral("ファイルではなくフォルダです")));
     }
 };
 
