@@ -235,10 +235,6 @@ std::string CsvContent(const std::vector<model::BukkenRecord>& list, const std::
     return std::string(Bom) + cp932::toUtf8(out, lossless);
 }
 
-model::WriteResult WriteCsvFile(const std::string& path, const std::string& content) {
-    return model::WriteFileAtomic(path, content);
-}
-
 CsvEncoding DetectCsvEncoding(std::string_view bytes) {
     if (bytes.starts_with(Bom))
         return CsvEncoding::Utf8;

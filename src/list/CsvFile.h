@@ -8,7 +8,6 @@
 // as their list texts ("マンション"); a value outside its list as its index.
 // 予備 (Reserved) is written as a number so that nothing is lost on the way
 // back.
-#include "model/AtomicFile.h"
 #include "model/BukkenRecord.h"
 
 #include <array>
@@ -43,10 +42,6 @@ enum class CsvEncoding { Cp932, Utf8 };
 // UTF-8 form; a byte sequence that is not CP932 becomes U+FFFD.
 std::string CsvContent(const std::vector<model::BukkenRecord>& list, const std::vector<int>& slots,
                        CsvEncoding encoding, bool* lossless = nullptr);
-
-// CsvContent written whole to path (a file-system path): a failed write
-// leaves an older file of that name as it was.
-model::WriteResult WriteCsvFile(const std::string& path, const std::string& content);
 
 // One field as a CSV cell: quoted (inner quotes doubled) when it holds a
 // comma, a quote, a line break or blanks at either end.

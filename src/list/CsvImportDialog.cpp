@@ -3,6 +3,7 @@
 #include "list/BukkenListIds.h"
 #include "list/CsvRuns.h"
 #include "model/AppState.h"
+#include "model/AtomicFile.h"
 #include "ui/MessageBox.h"
 #include "ui/Services.h"
 

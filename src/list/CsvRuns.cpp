@@ -7,6 +7,7 @@
 #include "list/ExportFile.h"
 #include "list/ListModel.h"
 #include "model/AppState.h"
+#include "model/AtomicFile.h"
 #include "model/Cp932Qt.h"
 #include "ui/MessageBox.h"
 #include "ui/SaveNow.h"
@@ -116,7 +117,9 @@ void BukkenList::exportCsv() {
 
     bool lossless = true;
     const std::string content = CsvContent(st.PropertyList, targets, choice->encoding, &lossless);
-    const model::WriteResult written = WriteCsvFile(fileSystemPath(choice->path), content);
+    // Written whole: a failed write leaves an older file of that name as it was.
+    const model::WriteResult written =
+        model::WriteFileAtomic(fileSystemPath(choice->path), content);
     const QString where = QDir::toNativeSeparators(choice->path);
     if (!written) {
         ui::ShowMessage(QStringLiteral("CSV書出に失敗しました") + newLine() + where + newLine() +
