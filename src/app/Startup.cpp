@@ -53,9 +53,15 @@ void InstallTranslations() {
     }
 }
 
-int RunApplication(const QString& appDir) {
+void PrepareApplication() {
     InstallTranslations();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/mimosa/Image1.png")));
+    // Lets the desktop match the windows with the menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(MIMOSA_APP_ID));
+}
+
+int RunApplication(const QString& appDir) {
+    PrepareApplication();
 
     // A lock whose process has died is stale and taken over; a live one is
     // never stale, however old.

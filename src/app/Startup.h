@@ -18,6 +18,10 @@ void InstallModelHooks();
 // Qt's own dialogs in Japanese; once per process.
 void InstallTranslations();
 
+// Translations, the window icon and the desktop entry's id, before the first
+// window; may run more than once.
+void PrepareApplication();
+
 // The whole run against the application folder appDir, in the order: guard,
 // InitEnvironment, LoadSettings, list window (hidden), main window (modal),
 // list window unload (BUKKEN.DAT), SaveSettings. Needs a QApplication.

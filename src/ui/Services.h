@@ -13,7 +13,8 @@ namespace mimosa::ui {
 // Centres the window on its screen without changing its size.
 void CenterWindow(QWidget* window);
 
-// Plays AppPath + name asynchronously when SoundOn is 1; otherwise nothing.
+// Plays the sound file name (AppPath + name, else the shipped copy, see
+// ShippedFile) asynchronously when SoundOn is 1; otherwise nothing.
 void PlaySoundFile(std::string_view name);
 
 // Flags bit 1 asks for asynchronous playback (the only kind the program

@@ -7,6 +7,9 @@
 //   time    as record, printing "MAIN <epoch ms>" when the main window is up
 //   fill N  write a settings file and N generated properties beside the
 //           executable, for timing the start with a full list
+// After record or hold, further arguments are the program's command line
+// (--folder DIR), handled as the program itself does.
+#include "app/AppFolder.h"
 #include "app/Startup.h"
 #include "model/AppState.h"
 #include "model/Cp932.h"
@@ -98,5 +101,10 @@ int main(int argc, char** argv) {
         }
     });
     timer->start();
+    if (argc > 2) {
+        QStringList line = QCoreApplication::arguments();
+        line.removeAt(1); // the mode
+        return app::RunProgram(line);
+    }
     return app::RunApplication(QCoreApplication::applicationDirPath());
 }
