@@ -6,6 +6,8 @@
 #include "model/AppState.h"
 #include "model/Cp932.h"
 #include "model/Cp932Qt.h"
+#include "model/Hooks.h"
+#include "model/PropertyFile.h"
 #include "model/SettingsFile.h"
 #include "ui/ShippedFiles.h"
 
@@ -309,6 +311,41 @@ private slots:
         for (const QString& name : Backgrounds)
             QCOMPARE(readFile(dir + '/' + name),
                      readFile(QStringLiteral(MIMOSA_APP_DIR "/") + name));
+    }
+
+    void folderCopiedFromElsewhereWorksUnchanged() {
+        // MMZ01.INI and BUKKEN.DAT of an older build folder, copied as they are.
+        model::ResetState();
+        model::State().AppPath = "/home/shop/mimosacard/build/app/";
+        model::GetHooks() = {};
+        model::InitDefaults();
+        model::Settings settings = model::State().settings;
+        settings.CompanyName = model::cp932::fromUtf8("ミモザ不動産　駅前店");
+        settings.SoundOn = 0;
+        model::BukkenRecord record = model::SampleRecord();
+        record.Code = model::FitCode("A00001");
+        const QByteArray settingsBytes =
+            QByteArray::fromStdString(model::SerializeSettings(settings));
+        const QByteArray dataBytes =
+            QByteArray::fromStdString(model::SerializePropertyData({record}, 1));
+        const QString dir = freshFolder();
+        QVERIFY(writeFile(dir + QStringLiteral("/MMZ01.INI"), settingsBytes));
+        QVERIFY(writeFile(dir + QStringLiteral("/BUKKEN.DAT"), dataBytes));
+
+        test::MessageLog log;
+        int count = -1;
+        auto watch = test::WhenShown(QStringLiteral("MainWindow"), [&](QWidget* w) {
+            count = model::State().RecordCount;
+            w->close();
+        });
+        QCOMPARE(app::RunProgram({QStringLiteral("mimosacard"), QStringLiteral("--folder"), dir}),
+                 0);
+        QVERIFY(log.boxes.isEmpty());
+        QCOMPARE(count, 1);
+        QCOMPARE(readFile(dir + QStringLiteral("/MMZ01.INI")), settingsBytes);
+        QCOMPARE(readFile(dir + QStringLiteral("/BUKKEN.DAT")), dataBytes);
+        // A folder in use gets no backgrounds; its export folder stays the old one.
+        QCOMPARE(QDir(dir).entryList({QStringLiteral("*.WMF")}, QDir::Files), QStringList());
     }
 
     void secondCopyOnTheSameFolderIsRefused() {

@@ -37,8 +37,8 @@ id=jp.example.mimosacard
 dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | sed 's|^\./||' | sort >"$scratch/contents"
 expected=(
   usr/bin/mimosacard
-  usr/share/applications/$id.desktop
-  usr/share/metainfo/$id.metainfo.xml
+  "usr/share/applications/$id.desktop"
+  "usr/share/metainfo/$id.metainfo.xml"
   usr/share/mimosacard/BG01.WMF
   usr/share/mimosacard/BG02.WMF
   usr/share/mimosacard/BG03.WMF
@@ -62,14 +62,14 @@ done
 # Loaded when present, not needed: the extra image formats (the program reads
 # only PNG and BMP, built into Qt) and the X cursor themes library.
 optional="qt6-image-formats-plugins libqt6svg6 libxcursor1"
-essential=$(dpkg-query -W -f '${Package} ${Essential}\n' | awk '$2 == "yes" {print $1}')
+essential=$(dpkg-query -W -f '${Package} ${Essential}\n' | awk '$2 == "yes" {printf "%s ", $1}')
 closure() {
-  # shellcheck disable=SC2086
+  # shellcheck disable=SC2046 # one package name a word
   apt-cache depends --installed --recurse --no-recommends --no-suggests --no-conflicts \
     --no-breaks --no-replaces --no-enhances $(sed 's/([^)]*)//g; s/|/,/g; s/,/ /g' <<<"$1") |
     grep -v '^ ' | tr -d '<>' | sort -u
 }
-closure "$depends $optional $(echo $essential)" >"$scratch/closure"
+closure "$depends $optional $essential" >"$scratch/closure"
 
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
@@ -101,7 +101,8 @@ cleanup() {
 trap cleanup EXIT
 for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
 [ -s "$scratch/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(head -1 "$scratch/display")
+DISPLAY=:$(head -1 "$scratch/display")
+export DISPLAY
 # No printer for the program: the card becomes a PDF in its folder.
 export CUPS_SERVER=$scratch/no-spooler.sock
 unset XDG_DATA_HOME XDG_CONFIG_HOME QT_QPA_PLATFORM
@@ -262,7 +263,7 @@ run_installed "$root/usr/bin/mimosacard" "$root/usr/share/mimosacard" staged
 if [ "${MIMOSA_SYSTEM_INSTALL_TEST:-}" = 1 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get install -y -qq "$deb" >"$scratch/apt.log" 2>&1 || { cat "$scratch/apt.log" >&2; fail "apt-get install"; }
-  installed=$(dpkg -L mimosacard | while read -r f; do [ -f "$f" ] && echo "$f"; done | sort)
+  installed=$(dpkg -L mimosacard | sort | while read -r f; do if [ -f "$f" ]; then echo "$f"; fi; done)
   sums=$(xargs sha256sum <<<"$installed")
   run_installed /usr/bin/mimosacard /usr/share/mimosacard system
   [ "$(xargs sha256sum <<<"$installed")" = "$sums" ] || fail "the program changed its installed files"
