@@ -12,7 +12,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <cstdio>
+
+#include <sys/stat.h>
 
 namespace mimosa::app {
 
@@ -124,11 +127,15 @@ FolderChoice ChooseAppFolder(const QString& requested, const QString& exeDir,
     FolderChoice choice;
     if (!requested.isEmpty()) {
         choice.folder = absoluteFolder(requested);
-        const QFileInfo info(choice.folder);
-        if (!info.exists())
-            choice.error = QStringLiteral("フォルダがありません: %1").arg(choice.folder);
-        else if (!info.isDir())
+        // A folder that cannot be looked into is left to the start-up's own
+        // check, which says why it cannot be used.
+        struct stat st {};
+        if (::stat(QFile::encodeName(choice.folder).constData(), &st) != 0) {
+            if (errno == ENOENT || errno == ENOTDIR)
+                choice.error = QStringLiteral("フォルダがありません: %1").arg(choice.folder);
+        } else if (!S_ISDIR(st.st_mode)) {
             choice.error = QStringLiteral("フォルダではありません: %1").arg(choice.folder);
+        }
         return choice;
     }
     if (IsPortableFolder(exeDir)) {
