@@ -8,7 +8,7 @@
 #include "model/Hooks.h"
 #include "model/PropertyFile.h"
 #include "model/SettingsFile.h"
-#include "ui/MessageBox.h"
+#include "support/MessageAnswerer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -73,7 +73,7 @@ double RunOnce() {
 }
 
 void BM_StartToMainWindow(benchmark::State& state) {
-    ui::SetMessageResponder([](const ui::MessageRecord& r) { return r.defaultButton; });
+    const test::MessageAnswerer boxes;
     for (auto _ : state)
         state.SetIterationTime(RunOnce());
     state.counters["records"] = model::State().RecordCount;
@@ -81,7 +81,7 @@ void BM_StartToMainWindow(benchmark::State& state) {
 BENCHMARK(BM_StartToMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_WholeRun(benchmark::State& state) {
-    ui::SetMessageResponder([](const ui::MessageRecord& r) { return r.defaultButton; });
+    const test::MessageAnswerer boxes;
     for (auto _ : state)
         RunOnce();
 }

@@ -7,12 +7,12 @@
 #include "card/ComposeCard.h"
 #include "card/PrintRun.h"
 #include "card/Printer.h"
-#include "card/RecordingPrinter.h"
 #include "model/AppState.h"
 #include "model/Cp932Qt.h"
-#include "model/Hooks.h"
+#include "support/MessageAnswerer.h"
+#include "support/RecordingPrinter.h"
+#include "support/ScratchApp.h"
 #include "ui/FontService.h"
-#include "ui/MessageBox.h"
 
 #include <QApplication>
 #include <QDir>
@@ -84,7 +84,7 @@ void PrintCards(benchmark::State& state) {
         {
             card::PrintRun run;
             for (int i = 0; i < cards; ++i)
-                card::ComposeCard(0, properties()[static_cast<std::size_t>(i)]);
+                card::ComposeCard(card::CardMode::Print, properties()[static_cast<std::size_t>(i)]);
         }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
@@ -112,7 +112,7 @@ void PrintCardsCups(benchmark::State& state) {
         {
             card::PrintRun run;
             for (int i = 0; i < cards; ++i)
-                card::ComposeCard(0, properties()[static_cast<std::size_t>(i)]);
+                card::ComposeCard(card::CardMode::Print, properties()[static_cast<std::size_t>(i)]);
         }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
@@ -125,8 +125,8 @@ void PrintCardsCups(benchmark::State& state) {
 void PrintCardsRecorded(benchmark::State& state) {
     std::size_t i = 0;
     for (auto _ : state) {
-        card::RecordingPrinter printer;
-        card::ComposeCard(0, properties()[i++ % 3000]);
+        test::RecordingPrinter printer;
+        card::ComposeCard(card::CardMode::Print, properties()[i++ % 3000]);
         benchmark::DoNotOptimize(printer.jobs().size());
     }
 }
@@ -185,11 +185,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // The built application folder: its shipped backgrounds, its temp.bmp.
     model::State().AppPath = model::WithTrailingSlash(MIMOSA_APP_DIR);
-    model::GetHooks().faceInstalled = [](std::string_view face) {
-        return ui::FaceInstalled(model::cp932::toQString(face));
-    };
+    test::UseInstalledFaces();
     model::InitDefaults();
-    ui::SetMessageResponder([](const ui::MessageRecord&) { return ui::Answer::Ok; });
+    const test::MessageAnswerer boxes(ui::Answer::No);
     if (qEnvironmentVariableIsSet("MIMOSA_BENCH_QUEUE"))
         benchmark::RegisterBenchmark("PrintCardsCups", PrintCardsCups)
             ->Arg(20)

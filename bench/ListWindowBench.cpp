@@ -3,15 +3,16 @@
 // batch printing of every marked card to PDF files.
 #include "card/Printer.h"
 #include "list/BukkenList.h"
+#include "list/BukkenListIds.h"
 #include "list/ListLines.h"
 #include "model/AppState.h"
 #include "model/Cp932.h"
 #include "model/PropertyFile.h"
-#include "ui/MessageBox.h"
+#include "support/MessageAnswerer.h"
+#include "support/ScratchApp.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -47,17 +48,10 @@ std::vector<model::BukkenRecord> properties(int count) {
     return out;
 }
 
-QTemporaryDir& appDir() {
-    static QTemporaryDir dir;
-    return dir;
-}
-
 void BM_OpenListWindow(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    model::ResetState();
-    model::State().AppPath = model::WithTrailingSlash(appDir().path().toStdString());
-    const auto records = properties(count);
-    model::WriteFileAtomic(model::PropertyFilePath(), model::SerializePropertyData(records, count));
+    const test::ScratchApp app;
+    app.writeDataFile(properties(count));
     for (auto _ : state) {
         list::BukkenList window;
         benchmark::DoNotOptimize(window.markedCount());
@@ -96,20 +90,11 @@ BENCHMARK(BM_SortedInserts)
 // Every marked card printed to a PDF file of its own in the export folder.
 void BM_PrintMarkedToPdf(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    QTemporaryDir app;
-    for (const char* bg : {"BG01.WMF", "BG02.WMF", "BG03.WMF"})
-        QFile::copy(QStringLiteral(MIMOSA_APP_DIR "/") + QLatin1String(bg),
-                    app.filePath(QLatin1String(bg)));
-    model::ResetState();
-    model::State().AppPath = model::WithTrailingSlash(app.path().toStdString());
-    model::InitDefaults();
-    const auto records = properties(count);
-    model::WriteFileAtomic(model::PropertyFilePath(), model::SerializePropertyData(records, count));
+    const test::ScratchApp app(test::ScratchApp::Shipped::Copied);
+    app.writeDataFile(properties(count));
     list::BukkenList window;
-    window.findChild<QPushButton*>(QStringLiteral("Command3D7"))->click(); // 全選択
-    ui::SetMessageResponder([](const ui::MessageRecord& m) {
-        return m.buttons == ui::Buttons::Ok ? ui::Answer::Ok : ui::Answer::Yes;
-    });
+    window.findChild<QPushButton*>(list::ids::MarkAll)->click();
+    const test::MessageAnswerer boxes(ui::Answer::Yes);
     card::CurrentPrinter().setOutputFormat(QPrinter::PdfFormat);
     for (auto _ : state) {
         state.PauseTiming();
@@ -123,7 +108,6 @@ void BM_PrintMarkedToPdf(benchmark::State& state) {
             state.SkipWithError("not every card reached its file");
         state.ResumeTiming();
     }
-    ui::SetMessageResponder({});
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_PrintMarkedToPdf)->Arg(30)->Arg(3000)->Unit(benchmark::kSecond)->Iterations(1);

@@ -14,6 +14,7 @@ packages=(
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   libcups2-dev
   chromium python3
+  clang-format
   xdotool desktop-file-utils appstream
 )
 

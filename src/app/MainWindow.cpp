@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/MainWindowIds.h"
 #include "card/Printer.h"
 #include "list/ListWindowHost.h"
 #include "model/AppState.h"
@@ -25,7 +26,7 @@ const QString ButtonFace = QStringLiteral("ＭＳ ゴシック");
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("MainWindow"));
+    setObjectName(QString::fromLatin1(ids::Window));
     setWindowTitle(QString::fromUtf8(model::AppTitle));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -38,7 +39,7 @@ MainWindow::MainWindow(QWidget* parent) : QDialog(parent) {
     setAutoFillBackground(true);
 
     m_panel = new QFrame(this);
-    m_panel->setObjectName(QStringLiteral("Panel3D1"));
+    m_panel->setObjectName(QString::fromLatin1(ids::Panel));
     m_panel->setFrameShape(QFrame::Panel);
     m_panel->setFrameShadow(QFrame::Raised);
     m_panel->setLineWidth(2);
@@ -47,15 +48,15 @@ MainWindow::MainWindow(QWidget* parent) : QDialog(parent) {
     const QColor darkRed(0xC0, 0x00, 0x00);
     const QColor darkBlue(0x00, 0x00, 0xC0);
     const QColor black(0x00, 0x00, 0x00);
-    QPushButton* command1 = makeButton(m_panel, "Command1", QStringLiteral("項目入力＆印刷"),
+    QPushButton* command1 = makeButton(m_panel, ids::ItemInput, QStringLiteral("項目入力＆印刷"),
                                        ui::TwRect(120, 120, 4215, 735), darkRed);
-    QPushButton* command4 = makeButton(this, "Command4", QStringLiteral("プリンタ設定"),
+    QPushButton* command4 = makeButton(this, ids::PrinterSetup, QStringLiteral("プリンタ設定"),
                                        ui::TwRect(120, 1080, 1935, 495), darkBlue);
-    QPushButton* command3D2 = makeButton(this, "Command3D2", QStringLiteral("システム設定"),
+    QPushButton* command3D2 = makeButton(this, ids::Settings, QStringLiteral("システム設定"),
                                          ui::TwRect(2400, 1080, 1935, 495), darkBlue);
-    QPushButton* command3D3 = makeButton(this, "Command3D3", QStringLiteral("説明"),
+    QPushButton* command3D3 = makeButton(this, ids::Help, QStringLiteral("説明"),
                                          ui::TwRect(1680, 2160, 1215, 495), black);
-    QPushButton* command3D1 = makeButton(this, "Command3D1", QStringLiteral("終了"),
+    QPushButton* command3D1 = makeButton(this, ids::Quit, QStringLiteral("終了"),
                                          ui::TwRect(3120, 2160, 1215, 495), black);
     setTabOrder(command1, command4);
     setTabOrder(command4, command3D2);
@@ -63,7 +64,7 @@ MainWindow::MainWindow(QWidget* parent) : QDialog(parent) {
     setTabOrder(command3D3, command3D1);
 
     m_image = new QLabel(this);
-    m_image->setObjectName(QStringLiteral("Image1"));
+    m_image->setObjectName(QString::fromLatin1(ids::Image));
     m_image->setGeometry(ui::TwRect(120, 1680, 960, 960));
     m_image->setPixmap(QPixmap(QStringLiteral(":/mimosa/Image1.png")));
     m_image->setScaledContents(true);
@@ -72,7 +73,7 @@ MainWindow::MainWindow(QWidget* parent) : QDialog(parent) {
     m_image->installEventFilter(this);
 
     auto* label = new QLabel(ui::ProductAddress(), this);
-    label->setObjectName(QStringLiteral("Label1"));
+    label->setObjectName(QString::fromLatin1(ids::Address));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setGeometry(ui::TwRect(0, 2760, 4455, 165));
     label->setFont(ui::MakeFont(ButtonFace, 8.25));
@@ -129,7 +130,7 @@ void MainWindow::onPrinterSetup() {
     }
     QPrinter& printer = card::CurrentPrinter();
     QPrintDialog dialog(&printer, this);
-    dialog.setObjectName(QStringLiteral("CMDialog1"));
+    dialog.setObjectName(QString::fromLatin1(ids::PrinterDialog));
     dialog.setWindowTitle(QStringLiteral("プリンタの設定"));
     dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
     // The dialog only chooses the printer here; its "Print" would promise a job.

@@ -39,15 +39,15 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--print") {
         if (const char* queue = std::getenv("MIMOSA_PRINTER"))
             card::CurrentPrinter().setPrinterName(QString::fromLocal8Bit(queue));
-        card::ComposeCard(0, record);
+        card::ComposeCard(card::CardMode::Print, record);
         return 0;
     }
     if (argc > 1) {
         card::CurrentPrinter().setOutputFormat(QPrinter::PdfFormat);
         model::State().settings.ExportPath = model::cp932::fromUtf8(argv[1]);
-        card::ComposeCard(0, record);
+        card::ComposeCard(card::CardMode::Print, record);
         return 0;
     }
-    card::ComposeCard(1, record);
+    card::ComposeCard(card::CardMode::Preview, record);
     return 0;
 }

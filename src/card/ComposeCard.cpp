@@ -10,17 +10,16 @@
 
 namespace mimosa::card {
 
-std::int16_t ComposeCard(std::int16_t mode, const model::BukkenRecord& record) {
+void ComposeCard(CardMode mode, const model::BukkenRecord& record) {
     const model::AppState& st = model::State();
     const PrintImage surface = ComposeSurface(record, st.settings, st.AppPath);
-    if (mode == 0) {
+    if (mode == CardMode::Print) {
         PrintCard(surface);
-        return 0;
+        return;
     }
     PrintImageWindow window(surface, QApplication::activeWindow());
     ui::CenterWindow(&window);
     window.exec();
-    return 0;
 }
 
 } // namespace mimosa::card

@@ -1,14 +1,16 @@
 #pragma once
 #include "model/BukkenRecord.h"
 
-#include <cstdint>
-
 namespace mimosa::card {
 
-// Composes the card of one property; mode 0 prints it at once (PrintCard, a
-// print run of its own unless a PrintRun is open), any other mode shows the
-// modal preview. Always returns 0; printing reports its own failures.
-// Tests print to a RecordingPrinter (RecordingPrinter.h).
-std::int16_t ComposeCard(std::int16_t mode, const model::BukkenRecord& record);
+enum class CardMode {
+    Print,   // at once, without a window (PrintCard)
+    Preview, // in the modal preview window, until the user closes it
+};
+
+// Composes the card of one property and prints or shows it. A print is a
+// print run of its own unless a PrintRun is open; printing reports its own
+// failures. Tests print to a RecordingPrinter (tests/support/RecordingPrinter.h).
+void ComposeCard(CardMode mode, const model::BukkenRecord& record);
 
 } // namespace mimosa::card

@@ -1,6 +1,7 @@
 #include "card/DrawingAreaWidget.h"
 
 #include "card/CardLabel.h"
+#include "card/PrintImageWindowIds.h"
 #include "imaging/Picture.h"
 #include "ui/FontService.h"
 #include "ui/Twips.h"
@@ -10,7 +11,7 @@
 namespace mimosa::card {
 
 DrawingAreaWidget::DrawingAreaWidget(const PrintImage& surface, QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("Picture1"));
+    setObjectName(QString::fromLatin1(ids::DrawingArea));
     const DrawingArea& area = surface.picture1();
     setGeometry(ui::TwRect(0, 0, area.width, area.height));
 

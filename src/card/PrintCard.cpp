@@ -82,7 +82,6 @@ QColor toQColor(Rgb c) {
 
 void PrintCard(const PrintImage& surface) {
     using imaging::ImgKitFileLoad;
-    using imaging::ImgKitMemFree;
     const model::AppState& st = model::State();
     const model::Settings& set = st.settings;
     const DrawingArea& area = surface.picture1();
@@ -92,9 +91,9 @@ void PrintCard(const PrintImage& surface) {
     const std::string tempPath = st.AppPath + "temp.bmp";
     const QSize pixels(whole(area.width / 15.0), whole(area.height / 15.0));
     const bool written = imaging::WriteBmp(renderedBackground(area.pictureFile, pixels), tempPath);
-    const imaging::ImgKitHandle image =
-        written ? ImgKitFileLoad(QString::fromStdString(tempPath)) : imaging::ImgKitHandle(0);
-    if (image == 0) {
+    const imaging::ImgKitImage image(written ? ImgKitFileLoad(QString::fromStdString(tempPath))
+                                             : imaging::ImgKitHandle(0));
+    if (!image) {
         ui::ShowMessage(QStringLiteral("画像の一時保存に失敗しました"));
         return;
     }
@@ -102,7 +101,6 @@ void PrintCard(const PrintImage& surface) {
     std::unique_ptr<PrintDevice> device = CreatePrintDevice({surface.element("Label21").text});
     if (!device) {
         PrintRun::NoteFailure(QStringLiteral("プリンタがありません"));
-        ImgKitMemFree(image);
         return;
     }
     const double scale = set.PrintScale;
@@ -114,20 +112,18 @@ void PrintCard(const PrintImage& surface) {
         ui::ShowMessage(QStringLiteral("印刷範囲をオーバーしました") +
                         QString::fromLatin1(model::NewLine) +
                         QStringLiteral("拡大率をもっと小さくして下さい"));
-        ImgKitMemFree(image);
         return;
     }
 
     if (!imaging::ImgKitPrintStart(device.get())) {
         PrintRun::NoteFailure(device->failureReason());
-        ImgKitMemFree(image);
         return;
     }
 
     std::int16_t printed = 0;
     {
         WaitCursor wait;
-        printed = imaging::ImgKitPrint(nullptr, device.get(), image,
+        printed = imaging::ImgKitPrint(nullptr, device.get(), image.handle(),
                                        {rect->left, rect->top, rect->right, rect->bottom}, 0);
     }
     if (printed == 0)
@@ -170,7 +166,6 @@ void PrintCard(const PrintImage& surface) {
     } else {
         PrintRun::NoteFailure(device->failureReason());
     }
-    ImgKitMemFree(image);
 }
 
 } // namespace mimosa::card

@@ -4,7 +4,8 @@
 // a point, a rounded box, and the background bitmap (through the imaging
 // calls). Coordinates are device pixels from the printable area's corner.
 //
-// QPrinterDevice is the real one; RecordingDevice keeps every call for tests.
+// QPrinterDevice is the real one; the tests' RecordingDevice (tests/support)
+// keeps every call.
 #include "imaging/ImgKit.h"
 
 #include <QColor>

@@ -5,8 +5,8 @@
 // card's code.
 //
 // Test seam: SetPrintDeviceFactory replaces that for every later print
-// (ComposeCard mode 0, batch printing); an empty function restores it.
-// RecordingPrinter does this for the span of a scope.
+// (ComposeCard in print mode, batch printing); an empty function restores it.
+// The tests' RecordingPrinter (tests/support) does this for the span of a scope.
 #include "card/PrintDevice.h"
 
 #include <functional>

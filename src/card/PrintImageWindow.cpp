@@ -2,6 +2,7 @@
 
 #include "card/CardFont.h"
 #include "card/DrawingAreaWidget.h"
+#include "card/PrintImageWindowIds.h"
 #include "ui/Services.h"
 #include "ui/Twips.h"
 
@@ -10,7 +11,7 @@
 namespace mimosa::card {
 
 PrintImageWindow::PrintImageWindow(const PrintImage& surface, QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("PrintImage"));
+    setObjectName(QString::fromLatin1(ids::Window));
     setWindowTitle(QStringLiteral("印刷イメージ"));
     setModal(true);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -20,7 +21,7 @@ PrintImageWindow::PrintImageWindow(const PrintImage& surface, QWidget* parent) :
     setFixedSize(area->size());
 
     m_back = new QPushButton(QStringLiteral("戻る"), this);
-    m_back->setObjectName(QStringLiteral("Command3D1"));
+    m_back->setObjectName(QString::fromLatin1(ids::Back));
     m_back->setGeometry(ui::TwRect(0, 0, 855, 495));
     const double dpi = logicalDpiY() > 0 ? logicalDpiY() : 96.0;
     m_back->setFont(CardQFont({QStringLiteral("ＭＳ ゴシック"), 13.5 * 96.0 / dpi, false, false}));

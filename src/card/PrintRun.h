@@ -6,7 +6,7 @@
 //
 //     {
 //         card::PrintRun run;          // batch printing
-//         for (...) card::ComposeCard(0, record);
+//         for (...) card::ComposeCard(card::CardMode::Print, record);
 //     }                                // one message, if any
 #include <QString>
 #include <QStringList>

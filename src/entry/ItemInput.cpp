@@ -1,9 +1,9 @@
 #include "entry/ItemInput.h"
 
-#include "card/ComposeCard.h"
 #include "entry/EntryLineEdit.h"
 #include "entry/EntryTextEdit.h"
 #include "entry/FieldValues.h"
+#include "entry/ItemInputIds.h"
 #include "entry/SelectAllOnFocus.h"
 #include "entry/TextFunctions.h"
 #include "model/AppState.h"
@@ -36,10 +36,11 @@ CardComposer& composerSlot() {
     return composer;
 }
 
-std::int16_t compose(std::int16_t mode, const BukkenRecord& record) {
+void compose(card::CardMode mode, const BukkenRecord& record) {
     if (const CardComposer& c = composerSlot())
-        return c(mode, record);
-    return card::ComposeCard(mode, record);
+        c(mode, record);
+    else
+        card::ComposeCard(mode, record);
 }
 
 const QColor FormGrey(192, 192, 192);
@@ -149,7 +150,7 @@ void SetCardComposer(CardComposer composer) {
 }
 
 ItemInput::ItemInput(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("ItemInput"));
+    setObjectName(QString::fromLatin1(ids::Window));
     buildControls();
     ui::InstallHelpKey(this);
 
@@ -227,65 +228,65 @@ void ItemInput::buildControls() {
 
     // Fields in tab order, each with its caption and unit.
     caption(this, QStringLiteral("コード"), {60, 120, 960, LineHeight});
-    m_code = lineBox("Text17", 1080, 120, 975, 6, BoxKind::Code, "disabled");
+    m_code = lineBox(ids::Code, 1080, 120, 975, 6, BoxKind::Code, "disabled");
     m_code->setUpperCaseKeys(true);
 
     caption(this, QStringLiteral("種類"), {2115, 120, 1065, ComboHeight});
-    m_kind = combo("Combo1", 3240, 120, 2175);
+    m_kind = combo(ids::Kind, 3240, 120, 2175);
 
     caption(this, QStringLiteral("物件名"), {60, 600, 960, LineHeight});
-    m_buildingName = lineBox("Text1", 1080, 600, 4335, 30, S, "on");
+    m_buildingName = lineBox(ids::BuildingName, 1080, 600, 4335, 30, S, "on");
 
-    m_roomNo = lineBox("Text2", 1080, 1200, 1815, 12, S, "off");
+    m_roomNo = lineBox(ids::RoomNo, 1080, 1200, 1815, 12, S, "off");
     unit(this, QStringLiteral("号室"), 2925, 1200, 450);
 
     caption(this, QStringLiteral("間取"), {3375, 1200, 1005, LineHeight});
-    m_layout = lineBox("Text3", 4440, 1200, 975, 6, S, "disabled");
+    m_layout = lineBox(ids::Layout, 4440, 1200, 975, 6, S, "disabled");
     m_layout->setUpperCaseKeys(true);
 
     caption(this, QStringLiteral("家賃"), {60, 1800, 960, LineHeight});
-    m_rent = lineBox("Text4", 1080, 1800, 1095, 7, N, "disabled");
+    m_rent = lineBox(ids::Rent, 1080, 1800, 1095, 7, N, "disabled");
     unit(this, QStringLiteral("円"), 2205, 1800, 240);
 
     caption(this, QStringLiteral("敷"), {2445, 1800, 735, LineHeight});
-    m_deposit = lineBox("Text6", 3240, 1800, 375, 1, N, "disabled");
+    m_deposit = lineBox(ids::DepositMonths, 3240, 1800, 375, 1, N, "disabled");
     unit(this, QStringLiteral("ヶ月"), 3645, 1800, 450);
 
     caption(this, QStringLiteral("礼"), {4095, 1800, 525, LineHeight});
-    m_keyMoney = lineBox("Text7", 4680, 1800, 375, 1, N, "disabled");
+    m_keyMoney = lineBox(ids::KeyMoneyMonths, 4680, 1800, 375, 1, N, "disabled");
     unit(this, QStringLiteral("ヶ月"), 5085, 1800, 435);
 
     caption(this, QStringLiteral("他費用"), {60, 2280, 960, ComboHeight});
-    m_feeKind = combo("Combo2", 1080, 2280, 2175);
-    m_feeAmount = lineBox("Text5", 4200, 2280, 855, 5, N, "disabled");
+    m_feeKind = combo(ids::FeeKind, 1080, 2280, 2175);
+    m_feeAmount = lineBox(ids::FeeAmount, 4200, 2280, 855, 5, N, "disabled");
     unit(this, QStringLiteral("円"), 5085, 2280, 300);
 
     caption(this, QStringLiteral("駐車場"), {60, 2760, 960, ComboHeight});
-    m_parkingKind = combo("Combo3", 1080, 2760, 2175);
-    m_parkingFee = lineBox("Text8", 4200, 2760, 855, 5, N, "disabled");
+    m_parkingKind = combo(ids::ParkingKind, 1080, 2760, 2175);
+    m_parkingFee = lineBox(ids::ParkingFee, 4200, 2760, 855, 5, N, "disabled");
     unit(this, QStringLiteral("円"), 5085, 2760, 300);
 
     caption(this, QStringLiteral("最寄駅"), {60, 3360, 960, LineHeight});
-    m_railLine = lineBox("Text9", 1080, 3360, 975, 6, S, "on");
+    m_railLine = lineBox(ids::RailLine, 1080, 3360, 975, 6, S, "on");
     unit(this, QStringLiteral("線"), 2085, 3360, 300);
-    m_station = lineBox("Text10", 3240, 3360, 1335, 8, S, "on");
+    m_station = lineBox(ids::Station, 3240, 3360, 1335, 8, S, "on");
     unit(this, QStringLiteral("駅"), 4605, 3360, 300);
 
     caption(this, QStringLiteral("バス停"), {60, 3840, 960, LineHeight}, true);
-    m_busStop = lineBox("Text15", 1080, 3840, 1815, 12, S, "on");
+    m_busStop = lineBox(ids::BusStop, 1080, 3840, 1815, 12, S, "on");
     caption(this, QStringLiteral("バス"), {2925, 3840, 570, LineHeight});
-    m_busMinutes = lineBox("Text16", 3555, 3840, 495, 2, N, "disabled");
+    m_busMinutes = lineBox(ids::BusMinutes, 3555, 3840, 495, 2, N, "disabled");
     unit(this, QStringLiteral("分"), 4080, 3840, 240);
     caption(this, QStringLiteral("歩"), {4320, 3840, 300, LineHeight});
-    m_walkMinutes = lineBox("Text11", 4680, 3840, 495, 2, N, "disabled");
+    m_walkMinutes = lineBox(ids::WalkMinutes, 4680, 3840, 495, 2, N, "disabled");
     unit(this, QStringLiteral("分"), 5205, 3840, 300);
 
     caption(this, QStringLiteral("所在地"), {5580, 240, 1200, LineHeight});
-    m_address = textBox("Text12", 240, 735, 42, 0);
+    m_address = textBox(ids::Address, 240, 735, 42, 0);
     caption(this, QStringLiteral("付帯設備"), {5580, 1080, 1200, LineHeight});
-    m_facilities = textBox("Text14", 1080, 1815, 130, 4);
+    m_facilities = textBox(ids::Facilities, 1080, 1815, 130, 4);
     caption(this, QStringLiteral("備考"), {5580, 3000, 1200, LineHeight});
-    m_remarks = textBox("Text13", 3000, 1215, 86, 2);
+    m_remarks = textBox(ids::Remarks, 3000, 1215, 86, 2);
 
     auto button = [this](const char* name, const QString& text, int left, int width,
                          const QColor& colour) {
@@ -298,12 +299,12 @@ void ItemInput::buildControls() {
         setTextColour(b, QPalette::ButtonText, colour);
         return b;
     };
-    auto* recall = button("Command3D1", QStringLiteral("ﾃﾞﾌｫﾙﾄ呼出"), 120, 1575, Qt::black);
-    auto* keep = button("Command3D2", QStringLiteral("ﾃﾞﾌｫﾙﾄ登録"), 1800, 1575, Qt::black);
-    auto* show = button("Command1", QStringLiteral("ｲﾒｰｼﾞ表示"), 3720, 1575, ButtonBlue);
-    auto* print = button("Command2", QStringLiteral("印刷"), 5400, 1215, ButtonBlue);
-    auto* cancel = button("Command3", QStringLiteral("ｷｬﾝｾﾙ"), 6960, 1215, Qt::black);
-    auto* save = button("Command3D3", QStringLiteral("登録"), 8400, 1215, ButtonRed);
+    auto* recall = button(ids::RecallDefault, QStringLiteral("ﾃﾞﾌｫﾙﾄ呼出"), 120, 1575, Qt::black);
+    auto* keep = button(ids::RegisterDefault, QStringLiteral("ﾃﾞﾌｫﾙﾄ登録"), 1800, 1575, Qt::black);
+    auto* show = button(ids::Preview, QStringLiteral("ｲﾒｰｼﾞ表示"), 3720, 1575, ButtonBlue);
+    auto* print = button(ids::Print, QStringLiteral("印刷"), 5400, 1215, ButtonBlue);
+    auto* cancel = button(ids::Cancel, QStringLiteral("ｷｬﾝｾﾙ"), 6960, 1215, Qt::black);
+    auto* save = button(ids::Save, QStringLiteral("登録"), 8400, 1215, ButtonRed);
 
     const QList<QWidget*> order = {
         m_code,       m_kind,     m_buildingName, m_roomNo,     m_layout,      m_rent,
@@ -496,7 +497,7 @@ void ItemInput::preview() {
         return;
     BukkenRecord record;
     ReadRecord(record);
-    compose(1, record);
+    compose(card::CardMode::Preview, record);
 }
 
 void ItemInput::print() {
@@ -506,7 +507,7 @@ void ItemInput::print() {
         return;
     BukkenRecord record;
     ReadRecord(record);
-    compose(0, record);
+    compose(card::CardMode::Print, record);
 }
 
 void ItemInput::save() {

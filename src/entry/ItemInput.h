@@ -2,6 +2,7 @@
 // The entry form: one property entered (CurrentIndex == RecordCount) or
 // changed (CurrentIndex < RecordCount). 登録 writes PropertyList at
 // CurrentIndex; ｷｬﾝｾﾙ, Esc and the close box set CurrentIndex to -1.
+#include "card/ComposeCard.h"
 #include "model/BukkenRecord.h"
 
 #include <QDialog>
@@ -17,8 +18,8 @@ namespace mimosa::entry {
 class EntryLineEdit;
 class EntryTextEdit;
 
-// The card output the form calls for ｲﾒｰｼﾞ表示 (mode 1) and 印刷 (mode 0).
-using CardComposer = std::function<std::int16_t(std::int16_t mode, const model::BukkenRecord&)>;
+// The card output the form calls for ｲﾒｰｼﾞ表示 (Preview) and 印刷 (Print).
+using CardComposer = std::function<void(card::CardMode mode, const model::BukkenRecord&)>;
 
 // Replaces card::ComposeCard for the forms opened afterwards; an empty
 // function restores it.

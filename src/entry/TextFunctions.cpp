@@ -15,8 +15,8 @@ std::string WrapText(std::string_view text, int width) {
     std::size_t pos = 0;
     while (true) {
         std::size_t found = text.find("\r\n", pos);
-        std::string_view seg =
-            text.substr(pos, found == std::string_view::npos ? std::string_view::npos : found - pos);
+        std::string_view seg = text.substr(
+            pos, found == std::string_view::npos ? std::string_view::npos : found - pos);
         while (seg.size() > w) {
             // Walk characters to see whether byte w (1-based) starts a
             // double-byte character.

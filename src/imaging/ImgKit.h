@@ -44,6 +44,24 @@ std::int16_t ImgKitPrint(QWidget* window, ImgKitTarget* dc, ImgKitHandle image,
 std::int16_t ImgKitPrintEnd(ImgKitTarget* dc);
 std::int16_t ImgKitMemFree(ImgKitHandle image);
 
+// Owns one loaded image and releases it when it goes, on every way out.
+class ImgKitImage {
+public:
+    explicit ImgKitImage(ImgKitHandle handle) : m_handle(handle) {}
+    ~ImgKitImage() {
+        if (m_handle != 0)
+            ImgKitMemFree(m_handle);
+    }
+    ImgKitImage(const ImgKitImage&) = delete;
+    ImgKitImage& operator=(const ImgKitImage&) = delete;
+
+    ImgKitHandle handle() const { return m_handle; }
+    explicit operator bool() const { return m_handle != 0; }
+
+private:
+    ImgKitHandle m_handle;
+};
+
 // Images currently held (for tests and leak checks).
 int ImgKitHeldImages();
 

@@ -1,6 +1,7 @@
 #include "list/BukkenList.h"
 
 #include "entry/ItemInputHost.h"
+#include "list/BukkenListIds.h"
 #include "list/ListBox.h"
 #include "list/ListModel.h"
 #include "model/AppState.h"
@@ -69,7 +70,7 @@ BukkenList::BukkenList(QWidget* parent) : QDialog(parent), m_entryForm(entry::Op
 BukkenList::~BukkenList() = default;
 
 void BukkenList::buildWindow() {
-    setObjectName(QStringLiteral("BukkenList"));
+    setObjectName(QString::fromLatin1(ids::Window));
     setWindowTitle(QStringLiteral("物件一覧"));
     // The client area ends with the button panel.
     setFixedSize(Tw(4815), Tw(5655));
@@ -98,7 +99,7 @@ void BukkenList::buildWindow() {
     QList<QWidget*> tabOrder;
     for (int i = 0; i < 3; ++i) {
         auto* option = new QRadioButton(QString::fromUtf8(options[i].caption), this);
-        option->setObjectName(QStringLiteral("Option1(%1)").arg(i));
+        option->setObjectName(QString::fromLatin1(ids::Options[i]));
         option->setGeometry(options[i].rect);
         option->setFont(ui::MakeFont(face, 9));
         option->setEnabled(options[i].enabled);
@@ -108,18 +109,18 @@ void BukkenList::buildWindow() {
 
     m_model = new ListModel(this);
     m_list = new ListBox(this);
-    m_list->setObjectName(QStringLiteral("List1"));
+    m_list->setObjectName(QString::fromLatin1(ids::List));
     m_list->setGeometry(TwRect(120, 480, 4575, 3000));
     m_list->setFont(font);
     m_list->setModel(m_model);
     tabOrder << m_list;
 
     m_buttonPanel = new QWidget(this);
-    m_buttonPanel->setObjectName(QStringLiteral("Picture1"));
+    m_buttonPanel->setObjectName(QString::fromLatin1(ids::ButtonPanel));
     m_buttonPanel->setGeometry(TwRect(0, 3600, 4815, 2055));
     m_buttonPanel->setAutoFillBackground(true);
 
-    for (auto [name, y] : {std::pair{"Line2", 0}, std::pair{"Line1", 1320}}) {
+    for (auto [name, y] : {std::pair{ids::TopLine, 0}, std::pair{ids::MiddleLine, 1320}}) {
         auto* line = new QFrame(m_buttonPanel);
         line->setObjectName(QString::fromLatin1(name));
         line->setFrameShape(QFrame::HLine);
@@ -129,26 +130,37 @@ void BukkenList::buildWindow() {
         setTextColour(line, QPalette::WindowText, Qt::black);
     }
 
+    // Each button with its action; 修正 and 削除 are kept, as a selection
+    // enables them.
     struct ButtonSpec {
         const char* name;
         const char* caption;
         QRect rect;
         QColor colour;
-        void (BukkenList::*action)();
+        std::function<void()> action;
+        QPushButton** kept = nullptr;
     };
     const ButtonSpec buttons[] = {
-        {"Command3D7", "全選択", TwRect(120, 120, 1455, 495), Qt::black, nullptr},
-        {"Command3D8", "全解除", TwRect(1680, 120, 1455, 495), Qt::black, nullptr},
-        {"Command3D9", "反転", TwRect(3240, 120, 1455, 495), Qt::black, nullptr},
-        {"Command3D5", "外部出力", TwRect(120, 720, 1455, 495), Purple, nullptr},
-        {"Command3D6", "HTML作成", TwRect(1680, 720, 1455, 495), Purple, nullptr},
-        {"Command3D10", "一括印刷", TwRect(3240, 720, 1455, 495), Purple, nullptr},
-        {"Command3D1", "修正", TwRect(120, 1440, 975, 495), OrangeRed, &BukkenList::editSelected},
-        {"Command3D2", "追加", TwRect(1200, 1440, 975, 495), Blue, &BukkenList::addProperty},
-        {"Command3D3", "削除", TwRect(2280, 1440, 975, 495), Blue, &BukkenList::deleteSelected},
-        {"Command3D4", "戻る", TwRect(3720, 1440, 975, 495), Qt::black, nullptr},
+        {ids::MarkAll, "全選択", TwRect(120, 120, 1455, 495), Qt::black,
+         [this] { m_model->markAll(); }},
+        {ids::ClearMarks, "全解除", TwRect(1680, 120, 1455, 495), Qt::black,
+         [this] { m_model->clearMarks(); }},
+        {ids::InvertMarks, "反転", TwRect(3240, 120, 1455, 495), Qt::black,
+         [this] { m_model->invertMarks(); }},
+        {ids::Export, "外部出力", TwRect(120, 720, 1455, 495), Purple,
+         [this] { ExportMarkedFile(*this); }},
+        {ids::Html, "HTML作成", TwRect(1680, 720, 1455, 495), Purple,
+         [this] { WriteHtmlPages(*this); }},
+        {ids::PrintMarked, "一括印刷", TwRect(3240, 720, 1455, 495), Purple,
+         [this] { PrintMarked(*this); }},
+        {ids::Edit, "修正", TwRect(120, 1440, 975, 495), OrangeRed, [this] { editSelected(); },
+         &m_editButton},
+        {ids::Add, "追加", TwRect(1200, 1440, 975, 495), Blue, [this] { addProperty(); }},
+        {ids::Delete, "削除", TwRect(2280, 1440, 975, 495), Blue, [this] { deleteSelected(); },
+         &m_deleteButton},
+        {ids::Back, "戻る", TwRect(3720, 1440, 975, 495), Qt::black,
+         [this] { done(QDialog::Accepted); }},
     };
-    QList<QPushButton*> made;
     for (const ButtonSpec& b : buttons) {
         auto* button = new QPushButton(QString::fromUtf8(b.caption), m_buttonPanel);
         button->setObjectName(QString::fromLatin1(b.name));
@@ -156,27 +168,18 @@ void BukkenList::buildWindow() {
         button->setFont(font);
         button->setAutoDefault(false);
         setTextColour(button, QPalette::ButtonText, b.colour);
-        if (b.action)
-            connect(button, &QPushButton::clicked, this, b.action);
-        made << button;
+        connect(button, &QPushButton::clicked, this, b.action);
+        if (b.kept)
+            *b.kept = button;
         tabOrder << button;
     }
-    connect(made[0], &QPushButton::clicked, this, [this] { m_model->markAll(); });
-    connect(made[1], &QPushButton::clicked, this, [this] { m_model->clearMarks(); });
-    connect(made[2], &QPushButton::clicked, this, [this] { m_model->invertMarks(); });
-    connect(made[3], &QPushButton::clicked, this, [this] { ExportMarkedFile(*this); });
-    connect(made[4], &QPushButton::clicked, this, [this] { WriteHtmlPages(*this); });
-    connect(made[5], &QPushButton::clicked, this, [this] { PrintMarked(*this); });
-    connect(made[9], &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
-    m_editButton = made[6];
-    m_deleteButton = made[8];
     setEditEnabled(false);
 
     for (int i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     m_progress = new QLabel(QStringLiteral("印刷中"), this);
-    m_progress->setObjectName(QStringLiteral("Panel3D1"));
+    m_progress->setObjectName(QString::fromLatin1(ids::Progress));
     m_progress->setGeometry(TwRect(0, 3600, 4815, 2055));
     m_progress->setFrameStyle(QFrame::Panel | QFrame::Raised);
     m_progress->setLineWidth(2);

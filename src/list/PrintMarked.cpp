@@ -33,7 +33,7 @@ void PrintMarked(MarkedRunHost& host) {
     for (int slot : marked) {
         const model::BukkenRecord& r = model::State().PropertyList[static_cast<std::size_t>(slot)];
         host.showProgress(ProgressText(PrintingTitle, ++number, total, r));
-        card::ComposeCard(0, r);
+        card::ComposeCard(card::CardMode::Print, r);
     }
 }
 

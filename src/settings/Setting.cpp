@@ -8,6 +8,7 @@
 #include "settings/BackgroundList.h"
 #include "settings/FaceList.h"
 #include "settings/PreviewPanel.h"
+#include "settings/SettingIds.h"
 #include "settings/SettingsText.h"
 #include "ui/FontService.h"
 #include "ui/MessageBox.h"
@@ -84,9 +85,9 @@ QLabel* caption(QWidget* parent, const QString& text, const QRect& rect,
     return label;
 }
 
-void line(QWidget* parent, const QString& name, int x1, int y1, int x2, int y2) {
+void line(QWidget* parent, const char* name, int x1, int y1, int x2, int y2) {
     auto* w = new QWidget(parent);
-    w->setObjectName(name);
+    w->setObjectName(QString::fromLatin1(name));
     w->setAutoFillBackground(true);
     QPalette pal = w->palette();
     pal.setColor(QPalette::Window, Qt::black);
@@ -94,11 +95,11 @@ void line(QWidget* parent, const QString& name, int x1, int y1, int x2, int y2) 
     w->setGeometry(Tw(x1), Tw(y1), std::max(1, Tw(x2 - x1)), std::max(1, Tw(y2 - y1)));
 }
 
-entry::EntryLineEdit* textBox(QWidget* parent, const QString& name, int left, int top, int width,
+entry::EntryLineEdit* textBox(QWidget* parent, const char* name, int left, int top, int width,
                               int byteLimit = NoByteLimit,
                               entry::BoxKind kind = entry::BoxKind::SingleLine) {
     auto* box = new entry::EntryLineEdit(byteLimit, kind, parent);
-    box->setObjectName(name);
+    box->setObjectName(QString::fromLatin1(name));
     box->setGeometry(TwRect(left, top, width, TextHeight));
     entry::InstallSelectAllOnFocus(box);
     return box;
@@ -131,7 +132,7 @@ void Setting::setUp(const QStringList* families) {
 }
 
 void Setting::buildWindow() {
-    setObjectName(QStringLiteral("Setting"));
+    setObjectName(QString::fromLatin1(ids::Window));
     setWindowTitle(QStringLiteral("システム設定"));
     setFixedSize(Tw(ClientWidth), Tw(ClientHeight));
     QPalette pal = palette();
@@ -149,11 +150,11 @@ void Setting::buildWindow() {
         caption(this, QString::fromUtf8(FontCaptions[i]),
                 TwRect(0, FontTops[i], 1620, ComboHeight));
         auto* box = new QComboBox(this);
-        box->setObjectName(QStringLiteral("Combo1_%1").arg(i));
+        box->setObjectName(QString::fromLatin1(ids::FontBoxes[i]));
         box->setGeometry(TwRect(1680, FontTops[i], 2295, ComboHeight));
         m_fontBoxes[i] = box;
         auto* check = new QCheckBox(QStringLiteral("斜体"), this);
-        check->setObjectName(QStringLiteral("Check3D1_%1").arg(i));
+        check->setObjectName(QString::fromLatin1(ids::ItalicBoxes[i]));
         check->setGeometry(TwRect(4080, FontTops[i], 810, 375));
         check->setFont(ui::MakeFont(face, CheckPoints));
         m_italicBoxes[i] = check;
@@ -162,42 +163,41 @@ void Setting::buildWindow() {
         caption(this, QString::fromUtf8(BackgroundCaptions[i]),
                 TwRect(0, BackgroundTops[i], 1620, ComboHeight));
         auto* box = new QComboBox(this);
-        box->setObjectName(QStringLiteral("Combo2_%1").arg(i));
+        box->setObjectName(QString::fromLatin1(ids::BackgroundBoxes[i]));
         box->setGeometry(TwRect(1680, BackgroundTops[i], 2295, ComboHeight));
         m_backgroundBoxes[i] = box;
     }
 
     caption(this, QStringLiteral("印刷倍率"), TwRect(4980, 120, 1320, TextHeight));
     // At most four characters typed; a longer value shown at load stays.
-    m_scaleBox = textBox(this, QStringLiteral("Text1"), 6360, 120, 735, 4, entry::BoxKind::Number);
+    m_scaleBox = textBox(this, ids::Scale, 6360, 120, 735, 4, entry::BoxKind::Number);
     noInputMethod(m_scaleBox);
     caption(this, QStringLiteral("余白(上)"), TwRect(4980, 600, 1320, TextHeight));
-    m_topBox =
-        textBox(this, QStringLiteral("Text2"), 6360, 600, 735, NoByteLimit, entry::BoxKind::Number);
+    m_topBox = textBox(this, ids::TopMargin, 6360, 600, 735, NoByteLimit, entry::BoxKind::Number);
     noInputMethod(m_topBox);
     caption(this, QStringLiteral("mm"), TwRect(7125, 600, 300, TextHeight),
             Qt::AlignLeft | Qt::AlignVCenter);
     caption(this, QStringLiteral("(左)"), TwRect(4980, 1080, 1305, TextHeight));
-    m_leftBox = textBox(this, QStringLiteral("Text3"), 6345, 1080, 735, NoByteLimit,
-                        entry::BoxKind::Number);
+    m_leftBox =
+        textBox(this, ids::LeftMargin, 6345, 1080, 735, NoByteLimit, entry::BoxKind::Number);
     noInputMethod(m_leftBox);
     caption(this, QStringLiteral("mm"), TwRect(7125, 1080, 300, TextHeight),
             Qt::AlignLeft | Qt::AlignVCenter);
 
     caption(this, QStringLiteral("会社名"), TwRect(0, 4260, 1620, TextHeight));
-    m_companyBox = textBox(this, QStringLiteral("Text4"), 1680, 4260, 4455);
+    m_companyBox = textBox(this, ids::CompanyName, 1680, 4260, 4455);
     caption(this, QStringLiteral("外部出力パス"), TwRect(0, 4800, 1620, TextHeight));
-    m_exportBox = textBox(this, QStringLiteral("Text5"), 1680, 4800, 4455);
+    m_exportBox = textBox(this, ids::ExportPath, 1680, 4800, 4455);
     m_exportBox->setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhNoAutoUppercase);
     caption(this, QStringLiteral("メール"), TwRect(0, MailTop, 1620, TextHeight));
-    m_mailBox = textBox(this, QStringLiteral("Text6"), 1680, MailTop, 4455);
+    m_mailBox = textBox(this, ids::MailAddress, 1680, MailTop, 4455);
     m_mailBox->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhPreferLatin);
 
     m_cancelButton = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    m_cancelButton->setObjectName(QStringLiteral("Command3D2"));
+    m_cancelButton->setObjectName(QString::fromLatin1(ids::Cancel));
     m_cancelButton->setGeometry(TwRect(6240, 3480, 1095, 615));
     m_okButton = new QPushButton(QStringLiteral("ＯＫ"), this);
-    m_okButton->setObjectName(QStringLiteral("Command3D1"));
+    m_okButton->setObjectName(QString::fromLatin1(ids::Ok));
     m_okButton->setGeometry(TwRect(6240, 4200, 1095, 975));
     QPalette red = m_okButton->palette();
     red.setColor(QPalette::ButtonText, QColor(192, 0, 0));
@@ -221,18 +221,18 @@ void Setting::buildWindow() {
         chain(w);
 
     m_panel = new PreviewPanel(this);
-    m_panel->setObjectName(QStringLiteral("Panel3D1"));
+    m_panel->setObjectName(QString::fromLatin1(ids::Preview));
     m_panel->setGeometry(TwRect(5040, 1680, 2295, 1695));
     m_panel->setFont(ui::MakeFont(face, SamplePoints));
     m_image = new QLabel(m_panel);
-    m_image->setObjectName(QStringLiteral("Image1"));
+    m_image->setObjectName(QString::fromLatin1(ids::PreviewImage));
     m_image->setGeometry(TwRect(120, 120, 2055, 1455));
     m_image->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    line(this, QStringLiteral("Line1"), 4920, 0, 4921, 4080);
-    line(this, QStringLiteral("Line2"), 0, 2520, 4920, 2521);
-    line(this, QStringLiteral("Line3"), 0, 4080, 4920, 4081);
-    line(this, QStringLiteral("Line4"), 4920, 1560, 7440, 1561);
+    line(this, ids::Lines[0], 4920, 0, 4921, 4080);
+    line(this, ids::Lines[1], 0, 2520, 4920, 2521);
+    line(this, ids::Lines[2], 0, 4080, 4920, 4081);
+    line(this, ids::Lines[3], 4920, 1560, 7440, 1561);
 
     // Enter presses the focused button only; in a box it does nothing, so a
     // half-finished dialog is never closed by it.

@@ -1,7 +1,6 @@
 // The command line, the choice of the application folder, the backgrounds a
 // new folder is given, and where the shipped guide and sounds are found.
 #include "app/AppFolder.h"
-#include "TestSupport.h"
 #include "app/Startup.h"
 #include "model/AppState.h"
 #include "model/Cp932.h"
@@ -9,6 +8,8 @@
 #include "model/Hooks.h"
 #include "model/PropertyFile.h"
 #include "model/SettingsFile.h"
+#include "support/MessageAnswerer.h"
+#include "support/WhenShown.h"
 #include "ui/ShippedFiles.h"
 
 #include <QDir>
@@ -19,10 +20,11 @@
 
 #include <unistd.h>
 
-using namespace mimosa;
-using app::CommandLine;
+Q_DECLARE_METATYPE(mimosa::app::CommandLine::Action)
 
-Q_DECLARE_METATYPE(CommandLine::Action)
+namespace mimosa::test {
+
+using app::CommandLine;
 
 namespace {
 
@@ -267,9 +269,9 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(int, exitCode);
         QFETCH(QString, message);
-        test::MessageLog log;
+        MessageAnswerer log;
         bool mainShown = false;
-        auto watch = test::WhenShown(
+        auto watch = WhenShown(
             QStringLiteral("MainWindow"),
             [&](QWidget* w) {
                 mainShown = true;
@@ -277,12 +279,12 @@ private slots:
             },
             1000);
         QCOMPARE(app::RunProgram(QStringList{QStringLiteral("mimosacard")} + arguments), exitCode);
-        QCOMPARE(log.boxes.size(), 1);
-        QVERIFY2(log.boxes[0].text.startsWith(message), qPrintable(log.boxes[0].text));
-        QCOMPARE(log.boxes[0].icon, ui::Icon::Exclamation);
-        QCOMPARE(log.boxes[0].title, QStringLiteral("ミモザカード"));
+        QCOMPARE(log.seen.size(), 1);
+        QVERIFY2(log.seen[0].text.startsWith(message), qPrintable(log.seen[0].text));
+        QCOMPARE(log.seen[0].icon, ui::Icon::Exclamation);
+        QCOMPARE(log.seen[0].title, QStringLiteral("ミモザカード"));
         // A wrong option is answered with the usage.
-        QCOMPARE(log.boxes[0].text.contains(app::UsageText()), exitCode == 2);
+        QCOMPARE(log.seen[0].text.contains(app::UsageText()), exitCode == 2);
         QVERIFY(!mainShown);
     }
 
@@ -292,9 +294,9 @@ private slots:
         const QString data = freshFolder();
         QVERIFY(QFile::link(QStringLiteral(MIMOSA_APP_DIR), data + QStringLiteral("/mimosacard")));
         qputenv("XDG_DATA_DIRS", QFile::encodeName(data));
-        test::MessageLog log;
+        MessageAnswerer log;
         std::string appPath;
-        auto watch = test::WhenShown(QStringLiteral("MainWindow"), [&](QWidget* w) {
+        auto watch = WhenShown(QStringLiteral("MainWindow"), [&](QWidget* w) {
             appPath = model::State().AppPath;
             w->close();
         });
@@ -332,15 +334,15 @@ private slots:
         QVERIFY(writeFile(dir + QStringLiteral("/MMZ01.INI"), settingsBytes));
         QVERIFY(writeFile(dir + QStringLiteral("/BUKKEN.DAT"), dataBytes));
 
-        test::MessageLog log;
+        MessageAnswerer log;
         int count = -1;
-        auto watch = test::WhenShown(QStringLiteral("MainWindow"), [&](QWidget* w) {
+        auto watch = WhenShown(QStringLiteral("MainWindow"), [&](QWidget* w) {
             count = model::State().RecordCount;
             w->close();
         });
         QCOMPARE(app::RunProgram({QStringLiteral("mimosacard"), QStringLiteral("--folder"), dir}),
                  0);
-        QVERIFY(log.boxes.isEmpty());
+        QVERIFY(log.seen.isEmpty());
         QCOMPARE(count, 1);
         QCOMPARE(readFile(dir + QStringLiteral("/MMZ01.INI")), settingsBytes);
         QCOMPARE(readFile(dir + QStringLiteral("/BUKKEN.DAT")), dataBytes);
@@ -388,5 +390,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(AppFolderTest)
+} // namespace mimosa::test
+
+QTEST_MAIN(mimosa::test::AppFolderTest)
 #include "AppFolderTest.moc"

@@ -1,11 +1,15 @@
 // The main window: layout as designed, and what each control does.
 #include "app/MainWindow.h"
-#include "TestSupport.h"
+#include "app/MainWindowIds.h"
 #include "app/Startup.h"
 #include "card/Printer.h"
+#include "list/BukkenListIds.h"
 #include "list/ListWindowHost.h"
 #include "model/AppState.h"
 #include "model/Cp932.h"
+#include "support/MessageAnswerer.h"
+#include "support/ScratchApp.h"
+#include "support/WhenShown.h"
 #include "ui/FontService.h"
 #include "ui/HelpWindow.h"
 #include "ui/Services.h"
@@ -16,10 +20,12 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
-using namespace mimosa;
+namespace mimosa::test {
+
+namespace ids = app::ids;
+
 using namespace mimosa::app;
 using namespace mimosa::ui;
 
@@ -35,12 +41,11 @@ void setFaces(const std::array<const char*, 5>& faces) {
 class MainWindowTest : public QObject {
     Q_OBJECT
     // The list window writes its file into the application folder.
-    QTemporaryDir m_dir{QDir::currentPath() + QStringLiteral("/app-main-XXXXXX")};
+    std::optional<ScratchApp> m_app;
 
 private slots:
     void init() {
-        model::ResetState();
-        InitEnvironment(m_dir.path());
+        m_app.emplace();
         setFaces({"IPAゴシック", "IPAゴシック", "IPA明朝", "IPAゴシック", "IPA明朝"});
     }
 
@@ -59,21 +64,16 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QColor>("colour");
         const QColor red(0xC0, 0, 0), blue(0, 0, 0xC0), black(0, 0, 0);
-        QTest::newRow("Command1") << "Command1"
-                                  << "Panel3D1" << QRect(120, 120, 4215, 735) << "項目入力＆印刷"
-                                  << red;
-        QTest::newRow("Command4") << "Command4"
-                                  << "MainWindow" << QRect(120, 1080, 1935, 495) << "プリンタ設定"
-                                  << blue;
-        QTest::newRow("Command3D2")
-            << "Command3D2"
-            << "MainWindow" << QRect(2400, 1080, 1935, 495) << "システム設定" << blue;
+        QTest::newRow("Command1") << ids::ItemInput << ids::Panel << QRect(120, 120, 4215, 735)
+                                  << "項目入力＆印刷" << red;
+        QTest::newRow("Command4") << ids::PrinterSetup << ids::Window << QRect(120, 1080, 1935, 495)
+                                  << "プリンタ設定" << blue;
+        QTest::newRow("Command3D2") << ids::Settings << ids::Window << QRect(2400, 1080, 1935, 495)
+                                    << "システム設定" << blue;
         QTest::newRow("Command3D3")
-            << "Command3D3"
-            << "MainWindow" << QRect(1680, 2160, 1215, 495) << "説明" << black;
+            << ids::Help << ids::Window << QRect(1680, 2160, 1215, 495) << "説明" << black;
         QTest::newRow("Command3D1")
-            << "Command3D1"
-            << "MainWindow" << QRect(3120, 2160, 1215, 495) << "終了" << black;
+            << ids::Quit << ids::Window << QRect(3120, 2160, 1215, 495) << "終了" << black;
     }
     void buttons() {
         QFETCH(QString, name);
@@ -94,14 +94,14 @@ private slots:
 
     void otherControls() {
         MainWindow w;
-        auto* panel = w.findChild<QWidget*>(QStringLiteral("Panel3D1"));
+        auto* panel = w.findChild<QWidget*>(ids::Panel);
         QVERIFY(panel);
         QCOMPARE(panel->geometry(), TwRect(0, 0, 4455, 975));
-        auto* image = w.findChild<QLabel*>(QStringLiteral("Image1"));
+        auto* image = w.findChild<QLabel*>(ids::Image);
         QVERIFY(image);
         QCOMPARE(image->geometry(), TwRect(120, 1680, 960, 960));
         QVERIFY(!image->pixmap().isNull());
-        auto* label = w.findChild<QLabel*>(QStringLiteral("Label1"));
+        auto* label = w.findChild<QLabel*>(ids::Address);
         QVERIFY(label);
         QCOMPARE(label->geometry(), TwRect(0, 2760, 4455, 165));
         QVERIFY(label->text().startsWith(QStringLiteral("https://")));
@@ -116,9 +116,9 @@ private slots:
         MainWindow w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        const QStringList expected = {"Command1",   "Command4",   "Command3D2",
-                                      "Command3D3", "Command3D1", "Command1"};
-        QWidget* f = w.findChild<QWidget*>(QStringLiteral("Command1"));
+        const QStringList expected = {ids::ItemInput, ids::PrinterSetup, ids::Settings,
+                                      ids::Help,      ids::Quit,         ids::ItemInput};
+        QWidget* f = w.findChild<QWidget*>(ids::ItemInput);
         f->setFocus();
         QStringList seen{f->objectName()};
         for (int i = 1; i < expected.size(); ++i) {
@@ -154,39 +154,39 @@ private slots:
             model::State().settings.FontNames[i] = model::cp932::fromUtf8(faces[i].toStdString());
         QCOMPARE(MainWindow::FontsUsable(), passes);
 
-        test::MessageLog log;
+        MessageAnswerer log;
         MainWindow w;
         w.show();
         bool listShown = false;
-        auto watch = test::WhenShown(QStringLiteral("BukkenList"), [&](QWidget* list) {
+        auto watch = test::WhenShown(list::ids::Window, [&](QWidget* list) {
             listShown = true;
             list->hide();
         });
-        w.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        w.findChild<QPushButton*>(ids::ItemInput)->click();
         // A passing check shows the list window modally (the watch hides it).
         QCOMPARE(listShown, passes);
         if (passes) {
-            QVERIFY(log.boxes.isEmpty());
+            QVERIFY(log.seen.isEmpty());
         } else {
             QCOMPARE(log.texts(), QStringList{QStringLiteral("最初にシステム設定を行って下さい")});
-            QCOMPARE(log.boxes[0].icon, Icon::None);
+            QCOMPARE(log.seen[0].icon, Icon::None);
         }
         list::UnloadListWindow();
     }
 
     void imageOpensAbout() {
-        test::MessageLog log;
+        MessageAnswerer log;
         MainWindow w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        auto* image = w.findChild<QLabel*>(QStringLiteral("Image1"));
+        auto* image = w.findChild<QLabel*>(ids::Image);
         QTest::mouseClick(image, Qt::LeftButton, {}, image->rect().center());
-        QCOMPARE(log.boxes.size(), 1);
-        QCOMPARE(log.boxes[0].title, QStringLiteral("Information"));
+        QCOMPARE(log.seen.size(), 1);
+        QCOMPARE(log.seen[0].title, QStringLiteral("Information"));
         // The address line does not react.
-        auto* label = w.findChild<QLabel*>(QStringLiteral("Label1"));
+        auto* label = w.findChild<QLabel*>(ids::Address);
         QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
-        QCOMPARE(log.boxes.size(), 1);
+        QCOMPARE(log.seen.size(), 1);
     }
 
     void helpButtonPlaysAndOpensGuide() {
@@ -200,34 +200,34 @@ private slots:
             opened = true;
             h->close();
         });
-        w.findChild<QPushButton*>(QStringLiteral("Command3D3"))->click();
+        w.findChild<QPushButton*>(ids::Help)->click();
         SetSoundRecorder(nullptr);
         QVERIFY(opened);
-        QCOMPARE(rec.played, QStringList{m_dir.filePath(QStringLiteral("JAPYEAH.WAV"))});
+        QCOMPARE(rec.played, QStringList{m_app->filePath(QStringLiteral("JAPYEAH.WAV"))});
     }
 
     void printerSetup() {
-        test::MessageLog log;
+        MessageAnswerer log;
         MainWindow w;
         w.show();
         bool dialog = false;
         QString okText;
-        auto watch = test::WhenShown(QStringLiteral("CMDialog1"), [&](QWidget* d) {
+        auto watch = test::WhenShown(ids::PrinterDialog, [&](QWidget* d) {
             dialog = true;
             if (auto* box = d->findChild<QDialogButtonBox*>())
                 okText = box->button(QDialogButtonBox::Ok)->text();
             d->close();
         });
-        w.findChild<QPushButton*>(QStringLiteral("Command4"))->click();
+        w.findChild<QPushButton*>(ids::PrinterSetup)->click();
         if (card::PrinterAvailable()) {
             QVERIFY(dialog);
             QCOMPARE(okText, QStringLiteral("OK"));
-            QVERIFY(log.boxes.isEmpty());
+            QVERIFY(log.seen.isEmpty());
         } else {
             // No dialog that could only offer a file; the user is told instead.
             QVERIFY(!dialog);
-            QCOMPARE(log.boxes.size(), 1);
-            QVERIFY(log.boxes[0].text.contains(QStringLiteral("PDF")));
+            QCOMPARE(log.seen.size(), 1);
+            QVERIFY(log.seen[0].text.contains(QStringLiteral("PDF")));
         }
     }
 
@@ -239,12 +239,12 @@ private slots:
     void quitAndCloseBoxEndTheWindow() {
         QFETCH(bool, byButton);
         MainWindow w;
-        auto watch = test::WhenShown(QStringLiteral("MainWindow"), [&](QWidget*) {
+        auto watch = test::WhenShown(ids::Window, [&](QWidget*) {
             // Escape does not leave the program.
             QTest::keyClick(&w, Qt::Key_Escape);
             QVERIFY(w.isVisible());
             if (byButton)
-                w.findChild<QPushButton*>(QStringLiteral("Command3D1"))->click();
+                w.findChild<QPushButton*>(ids::Quit)->click();
             else
                 w.close();
         });
@@ -256,5 +256,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+} // namespace mimosa::test
+
+QTEST_MAIN(mimosa::test::MainWindowTest)
 #include "MainWindowTest.moc"

@@ -1,14 +1,17 @@
 // The start and end of a run: single instance, first start, the order of
 // the two files at the end, and what a killed run leaves behind.
 #include "app/Startup.h"
-#include "TestSupport.h"
 #include "app/MainWindow.h"
+#include "app/MainWindowIds.h"
+#include "list/BukkenListIds.h"
 #include "model/AppState.h"
 #include "model/Cp932.h"
 #include "model/Cp932Qt.h"
 #include "model/Hooks.h"
 #include "model/PropertyFile.h"
 #include "model/SettingsFile.h"
+#include "support/MessageAnswerer.h"
+#include "support/WhenShown.h"
 #include "ui/Services.h"
 
 #include <QDir>
@@ -22,7 +25,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
-using namespace mimosa;
+namespace mimosa::test {
 
 namespace {
 
@@ -145,6 +148,27 @@ private slots:
         ui::SetMessageResponder({});
     }
 
+    void appPathHasOneTrailingSlash_data() {
+        QTest::addColumn<QString>("dir");
+        QTest::addColumn<QString>("appPath");
+        QTest::newRow("bare") << "/opt/mimosa"
+                              << "/opt/mimosa/";
+        QTest::newRow("trailing") << "/opt/mimosa/"
+                                  << "/opt/mimosa/";
+        QTest::newRow("doubled") << "/opt/mimosa//"
+                                 << "/opt/mimosa/";
+        QTest::newRow("root") << "/"
+                              << "/";
+        QTest::newRow("japanese") << "/home/店舗/カード"
+                                  << "/home/店舗/カード/";
+    }
+    void appPathHasOneTrailingSlash() {
+        QFETCH(QString, dir);
+        QFETCH(QString, appPath);
+        app::InitEnvironment(dir);
+        QCOMPARE(QString::fromStdString(model::State().AppPath), appPath);
+    }
+
     void firstStartInitialisesOnceAndWritesCompleteSettings_data() {
         QTest::addColumn<QString>("folder");
         QTest::newRow("plain folder") << "first";
@@ -154,14 +178,14 @@ private slots:
         QFETCH(QString, folder);
         const QString dir = m_scratch.filePath(folder);
         QDir().mkpath(dir);
-        test::MessageLog log;
-        auto watch = test::WhenShown(QStringLiteral("MainWindow"), [](QWidget* w) {
-            w->findChild<QPushButton*>(QStringLiteral("Command3D1"))->click();
+        MessageAnswerer log;
+        auto watch = test::WhenShown(app::ids::Window, [](QWidget* w) {
+            w->findChild<QPushButton*>(app::ids::Quit)->click();
         });
         QCOMPARE(app::RunApplication(dir), 0);
 
         QCOMPARE(log.texts(), QStringList{QStringLiteral("データを初期化します")});
-        QCOMPARE(log.boxes[0].icon, ui::Icon::None);
+        QCOMPARE(log.seen[0].icon, ui::Icon::None);
         // SoundOn is still 0 when the defaults start: nothing is heard.
         QVERIFY(m_sound.played.isEmpty());
         QCOMPARE(m_sound.beeps, 0);
@@ -181,11 +205,10 @@ private slots:
         QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/MMZ01.LCK")));
 
         // The next start finds a complete file and says nothing.
-        test::MessageLog again;
-        auto watchAgain =
-            test::WhenShown(QStringLiteral("MainWindow"), [](QWidget* w) { w->close(); });
+        MessageAnswerer again;
+        auto watchAgain = test::WhenShown(app::ids::Window, [](QWidget* w) { w->close(); });
         QCOMPARE(app::RunApplication(dir), 0);
-        QVERIFY(again.boxes.isEmpty());
+        QVERIFY(again.seen.isEmpty());
         QCOMPARE(readFile(dir + QStringLiteral("/MMZ01.INI")), written);
     }
 
@@ -197,25 +220,25 @@ private slots:
     void endWritesDataFileThenSettingsFile() {
         QFETCH(bool, byButton);
         const QString dir = preparedFolder(QStringLiteral("end-%1").arg(byButton));
-        test::MessageLog log;
+        MessageAnswerer log;
         int countWhileShown = -1;
         bool listHiddenButLoaded = false;
         QStringList eventsWhileShown;
         FileEvents events(dir);
-        auto watch = test::WhenShown(QStringLiteral("MainWindow"), [&](QWidget* w) {
+        auto watch = test::WhenShown(app::ids::Window, [&](QWidget* w) {
             countWhileShown = model::State().RecordCount;
             for (QWidget* t : QApplication::topLevelWidgets())
-                if (t->objectName() == QLatin1String("BukkenList"))
+                if (t->objectName() == QLatin1String(list::ids::Window))
                     listHiddenButLoaded = !t->isVisible();
             eventsWhileShown = events.names();
             if (byButton)
-                w->findChild<QPushButton*>(QStringLiteral("Command3D1"))->click();
+                w->findChild<QPushButton*>(app::ids::Quit)->click();
             else
                 w->close();
         });
         QCOMPARE(app::RunApplication(dir), 0);
 
-        QVERIFY(log.boxes.isEmpty());
+        QVERIFY(log.seen.isEmpty());
         // The list was read before the main window showed, by the hidden list window.
         QCOMPARE(countWhileShown, 3);
         QVERIFY(listHiddenButLoaded);
@@ -237,8 +260,8 @@ private slots:
 
     void changesSurviveANormalEnd() {
         const QString dir = preparedFolder(QStringLiteral("survive"));
-        test::MessageLog log;
-        auto watch = test::WhenShown(QStringLiteral("MainWindow"), [](QWidget* w) {
+        MessageAnswerer log;
+        auto watch = test::WhenShown(app::ids::Window, [](QWidget* w) {
             // What ＯＫ in the settings dialog and 登録 in the entry form leave behind.
             model::State().settings.CompanyName = model::cp932::fromUtf8("ＬＵＰＩＮＯ不動産 本店");
             model::State().settings.LeftMargin = 7;
@@ -250,7 +273,7 @@ private slots:
         std::string company;
         std::int16_t margin = -1;
         std::int32_t rent = -1;
-        auto watchAgain = test::WhenShown(QStringLiteral("MainWindow"), [&](QWidget* w) {
+        auto watchAgain = test::WhenShown(app::ids::Window, [&](QWidget* w) {
             company = model::State().settings.CompanyName;
             margin = model::State().settings.LeftMargin;
             for (int i = 0; i < model::State().RecordCount; ++i)
@@ -259,7 +282,7 @@ private slots:
             w->close();
         });
         QCOMPARE(app::RunApplication(dir), 0);
-        QVERIFY(log.boxes.isEmpty());
+        QVERIFY(log.seen.isEmpty());
         QCOMPARE(company, model::cp932::fromUtf8("ＬＵＰＩＮＯ不動産 本店"));
         QCOMPARE(margin, std::int16_t(7));
         QCOMPARE(rent, 123456);
@@ -272,10 +295,10 @@ private slots:
         QVERIFY(running.tryLock(0));
         const auto before = snapshot(dir);
 
-        test::MessageLog log;
+        MessageAnswerer log;
         bool mainShown = false;
         auto watch = test::WhenShown(
-            QStringLiteral("MainWindow"),
+            QString::fromLatin1(app::ids::Window),
             [&](QWidget* w) {
                 mainShown = true;
                 w->close();
@@ -284,9 +307,9 @@ private slots:
         QCOMPARE(app::RunApplication(dir), 0);
 
         QCOMPARE(log.texts(), QStringList{QStringLiteral("既に実行しています")});
-        QCOMPARE(log.boxes[0].icon, ui::Icon::Exclamation);
-        QCOMPARE(log.boxes[0].buttons, ui::Buttons::Ok);
-        QCOMPARE(log.boxes[0].title, QStringLiteral("ミモザカード"));
+        QCOMPARE(log.seen[0].icon, ui::Icon::Exclamation);
+        QCOMPARE(log.seen[0].buttons, ui::Buttons::Ok);
+        QCOMPARE(log.seen[0].title, QStringLiteral("ミモザカード"));
         QVERIFY(!mainShown);
         QCOMPARE(snapshot(dir), before);
         QTest::qWait(50);
@@ -345,16 +368,16 @@ private slots:
         after.remove(QStringLiteral("MMZ01.LCK"));
         QCOMPARE(after, before);
 
-        test::MessageLog log;
+        MessageAnswerer log;
         std::string company;
         std::int16_t margin = -1;
-        auto watch = test::WhenShown(QStringLiteral("MainWindow"), [&](QWidget* w) {
+        auto watch = test::WhenShown(app::ids::Window, [&](QWidget* w) {
             company = model::State().settings.CompanyName;
             margin = model::State().settings.TopMargin;
             w->close();
         });
         QCOMPARE(app::RunApplication(dir), 0);
-        QVERIFY2(log.boxes.isEmpty(), qPrintable(log.texts().join('|')));
+        QVERIFY2(log.seen.isEmpty(), qPrintable(log.texts().join('|')));
         QCOMPARE(company, model::cp932::fromUtf8("ミモザ不動産　駅前店"));
         QCOMPARE(margin, std::int16_t(0));
         QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/MMZ01.LCK")));
@@ -381,5 +404,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(StartupTest)
+} // namespace mimosa::test
+
+QTEST_MAIN(mimosa::test::StartupTest)
 #include "StartupTest.moc"

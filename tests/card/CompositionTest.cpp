@@ -1,13 +1,15 @@
 #include "card/BackgroundFile.h"
 #include "card/CardComposition.h"
 #include "card/PrintGeometry.h"
-#include "common/TempDir.h"
 #include "model/AppState.h"
 #include "model/Cp932.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-namespace mimosa::card {
+namespace mimosa::test {
+
+using namespace card;
 namespace {
 
 using model::BukkenRecord;
@@ -153,7 +155,7 @@ TEST(Compose, BackgroundFoundWhateverTheCaseOfItsName) {
         {{}, "BG07.WMF", ""}, // a folder of that name
     };
     for (const Case& c : cases) {
-        testsupport::TempDir dir;
+        TempDir dir;
         for (const std::string& f : c.files)
             std::ofstream(dir.path() / f) << "x";
         std::filesystem::create_directory(dir.path() / "bg07.wmf");
@@ -410,4 +412,4 @@ TEST(PrintGeometry, LinesSplitOnlyAtCrLf) {
 }
 
 } // namespace
-} // namespace mimosa::card
+} // namespace mimosa::test

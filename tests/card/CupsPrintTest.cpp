@@ -8,9 +8,8 @@
 #include "card/Printer.h"
 #include "model/AppState.h"
 #include "model/Cp932Qt.h"
-#include "model/Hooks.h"
-#include "ui/FontService.h"
-#include "ui/MessageBox.h"
+#include "support/MessageAnswerer.h"
+#include "support/ScratchApp.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -23,7 +22,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-using namespace mimosa;
+namespace mimosa::test {
 
 namespace {
 
@@ -95,8 +94,8 @@ QString cupsPdfFile(int afterId, int ms) {
 class CupsPrintTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    QStringList m_messages;
+    std::optional<ScratchApp> m_app;
+    std::optional<MessageAnswerer> m_boxes;
 
     void requireQueue(const QString& name) {
         const QString refusal = card::CupsQueue(name).refusal();
@@ -107,29 +106,14 @@ class CupsPrintTest : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY(m_dir.isValid());
-        model::GetHooks().faceInstalled = [](std::string_view face) {
-            return ui::FaceInstalled(model::cp932::toQString(face));
-        };
-        ui::SetMessageResponder([this](const ui::MessageRecord& m) {
-            m_messages.push_back(m.text);
-            return ui::Answer::Ok;
-        });
+        UseInstalledFaces();
         QVERIFY2(card::PrinterAvailable(), "no printer: run tools/start-cups.sh");
     }
 
     void init() {
-        model::ResetState();
-        model::State().AppPath = m_dir.path().toStdString() + "/";
-        model::InitDefaults();
-        m_messages.clear();
-        // The shipped backgrounds beside the scratch application folder.
-        for (const char* bg : {"BG01.WMF", "BG02.WMF", "BG03.WMF"}) {
-            const QString name = QString::fromLatin1(bg);
-            QFile::remove(m_dir.filePath(name));
-            QVERIFY2(QFile::copy(QStringLiteral(MIMOSA_APP_DIR "/") + name, m_dir.filePath(name)),
-                     bg);
-        }
+        // The shipped backgrounds in the scratch application folder.
+        m_app.emplace(ScratchApp::Shipped::Copied);
+        m_boxes.emplace(ui::Answer::No);
     }
 
     // A background of our own: a blue band over the top 60 of 393 rows.
@@ -137,7 +121,7 @@ private slots:
         QImage band(561, 393, QImage::Format_RGB32);
         band.fill(Qt::white);
         QPainter(&band).fillRect(0, 0, 561, 60, QColor(40, 80, 200));
-        QVERIFY(band.save(m_dir.filePath(QStringLiteral("band.bmp")), "BMP"));
+        QVERIFY(band.save(m_app->filePath(QStringLiteral("band.bmp")), "BMP"));
         model::State().settings.BackgroundFiles[1] = "band.bmp";
     }
 
@@ -148,7 +132,7 @@ private slots:
             return {};
         card::CurrentPrinter().setPrinterName(QStringLiteral("PDF"));
         const int before = card::CupsQueue(QStringLiteral("PDF")).lastJobId();
-        card::ComposeCard(0, model::SampleRecord());
+        card::ComposeCard(card::CardMode::Print, model::SampleRecord());
         const QString pdf = cupsPdfFile(before, 60000);
         if (pdf.isEmpty())
             return {};
@@ -172,8 +156,8 @@ private slots:
         printer.setPrinterName(QStringLiteral("CardFile"));
         QCOMPARE(printer.outputFormat(), QPrinter::NativeFormat);
 
-        card::ComposeCard(0, model::SampleRecord());
-        QCOMPARE(m_messages, QStringList());
+        card::ComposeCard(card::CardMode::Print, model::SampleRecord());
+        QCOMPARE(m_boxes->texts(), QStringList());
         QVERIFY2(waitForPdf(out, 60000), "the CardFile queue wrote no PDF");
 
         const QMarginsF margins = printer.pageLayout().marginsPoints();
@@ -228,7 +212,7 @@ private slots:
         requireQueue(QStringLiteral("PDF"));
         useBandBackground();
         const QImage page = printOnCupsPdf();
-        QCOMPARE(m_messages, QStringList());
+        QCOMPARE(m_boxes->texts(), QStringList());
         QVERIFY2(!page.isNull(), "cups-pdf wrote no page for the job");
         const QMarginsF mm = card::CurrentPrinter().pageLayout().margins(QPageLayout::Millimeter);
         const QPointF m(mm.left() * 10, mm.top() * 10);
@@ -253,9 +237,9 @@ private slots:
     void cupsPdfPageShowsTheDefaultBackground() {
         requireQueue(QStringLiteral("PDF"));
         const QImage page = printOnCupsPdf();
-        QCOMPARE(m_messages, QStringList());
+        QCOMPARE(m_boxes->texts(), QStringList());
         QVERIFY2(!page.isNull(), "cups-pdf wrote no page for the job");
-        const QImage bg(m_dir.filePath(QStringLiteral("temp.bmp")));
+        const QImage bg(m_app->filePath(QStringLiteral("temp.bmp")));
         QCOMPARE(bg.size(), QSize(561, 393));
         const QMarginsF mm = card::CurrentPrinter().pageLayout().margins(QPageLayout::Millimeter);
         const double k = 15 / card::TwipsPerTenthMm; // page pixels per background pixel
@@ -302,13 +286,13 @@ private slots:
             for (const char* code : {"R00001", "R00002", "R00003"}) {
                 model::BukkenRecord r = model::SampleRecord();
                 r.Code = model::FitCode(code);
-                card::ComposeCard(0, r);
+                card::ComposeCard(card::CardMode::Print, r);
                 const int id = card::PrintRun::LastJobId(QStringLiteral("PDF"));
                 QVERIFY2(id > std::max(before, previous), qPrintable(QString::number(id)));
                 previous = id;
             }
         }
-        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(u'|')));
+        QVERIFY2(m_boxes->texts().isEmpty(), qPrintable(m_boxes->texts().join(u'|')));
         QVERIFY(queue.lastJobId() >= before + 3);
         // The lookup finds a job only after the id it is given.
         QVERIFY(!queue.jobFailure(previous, QStringLiteral("no-such-job")).isEmpty());
@@ -319,12 +303,14 @@ private slots:
         const QString refusal = card::CupsQueue(QStringLiteral("Refusing")).refusal();
         QVERIFY2(!refusal.isEmpty(), "the Refusing queue accepts jobs: run tools/start-cups.sh");
         card::CurrentPrinter().setPrinterName(QStringLiteral("Refusing"));
-        card::ComposeCard(0, model::SampleRecord());
-        QCOMPARE(m_messages.size(), 1);
-        QVERIFY(m_messages[0].startsWith(QStringLiteral("印刷に失敗しました")));
-        QVERIFY(m_messages[0].contains(QStringLiteral("Refusing")));
+        card::ComposeCard(card::CardMode::Print, model::SampleRecord());
+        QCOMPARE(m_boxes->texts().size(), 1);
+        QVERIFY(m_boxes->texts()[0].startsWith(QStringLiteral("印刷に失敗しました")));
+        QVERIFY(m_boxes->texts()[0].contains(QStringLiteral("Refusing")));
     }
 };
 
-QTEST_MAIN(CupsPrintTest)
+} // namespace mimosa::test
+
+QTEST_MAIN(mimosa::test::CupsPrintTest)
 #include "CupsPrintTest.moc"

@@ -5,9 +5,8 @@
 #include "card/Printer.h"
 #include "model/AppState.h"
 #include "model/Cp932Qt.h"
-#include "model/Hooks.h"
-#include "ui/FontService.h"
-#include "ui/MessageBox.h"
+#include "support/MessageAnswerer.h"
+#include "support/ScratchApp.h"
 
 #include <QDir>
 #include <QPrinter>
@@ -15,13 +14,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-using namespace mimosa;
+namespace mimosa::test {
 
 class PdfFallbackTest : public QObject {
     Q_OBJECT
-    QTemporaryDir m_app;
+    std::optional<ScratchApp> m_app;
     QTemporaryDir m_export;
-    QStringList m_messages;
+    std::optional<MessageAnswerer> m_boxes;
 
     QString exported(const QString& name) const { return m_export.filePath(name); }
 
@@ -32,24 +31,14 @@ class PdfFallbackTest : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        model::GetHooks().faceInstalled = [](std::string_view face) {
-            return ui::FaceInstalled(model::cp932::toQString(face));
-        };
-        ui::SetMessageResponder([this](const ui::MessageRecord& m) {
-            m_messages.push_back(m.text);
-            return ui::Answer::Ok;
-        });
-    }
+    void initTestCase() { UseInstalledFaces(); }
 
     void init() {
-        model::ResetState();
-        model::State().AppPath = m_app.path().toStdString() + "/";
-        model::InitDefaults();
+        m_app.emplace();
         model::State().settings.ExportPath = m_export.path().toStdString() + "/";
         QDir(m_export.path()).removeRecursively();
         QDir().mkpath(m_export.path());
-        m_messages.clear();
+        m_boxes.emplace(ui::Answer::No);
         // Run once with PDF output chosen, and once with no printer at all
         // (CUPS_SERVER naming no spooler).
         if (qEnvironmentVariableIsSet("MIMOSA_EXPECT_NO_PRINTER"))
@@ -59,13 +48,13 @@ private slots:
     }
 
     void singleCardIsOneFileAndOneNotice() {
-        card::ComposeCard(0, withCode("A123"));
+        card::ComposeCard(card::CardMode::Print, withCode("A123"));
         const QString file = exported(QStringLiteral("A123.pdf"));
         QVERIFY(QFileInfo(file).size() > 1000);
-        QCOMPARE(m_messages.size(), 1);
-        QVERIFY(m_messages[0].contains(QStringLiteral("PDF")));
-        QVERIFY(m_messages[0].contains(file));
-        QCOMPARE(m_messages[0].startsWith(QStringLiteral("プリンタがないため")),
+        QCOMPARE(m_boxes->texts().size(), 1);
+        QVERIFY(m_boxes->texts()[0].contains(QStringLiteral("PDF")));
+        QVERIFY(m_boxes->texts()[0].contains(file));
+        QCOMPARE(m_boxes->texts()[0].startsWith(QStringLiteral("プリンタがないため")),
                  !card::PrinterAvailable());
 
         // The page holds the card at the paper's corner.
@@ -80,15 +69,15 @@ private slots:
     void batchTellsOnceAndKeepsEveryCard() {
         {
             card::PrintRun run;
-            card::ComposeCard(0, withCode("A1"));
-            card::ComposeCard(0, withCode("B2"));
-            card::ComposeCard(0, withCode("A1"));   // the same code again
-            card::ComposeCard(0, withCode(""));     // no code
-            card::ComposeCard(0, withCode("../x")); // not a plain file name
-            QVERIFY(m_messages.isEmpty());
+            card::ComposeCard(card::CardMode::Print, withCode("A1"));
+            card::ComposeCard(card::CardMode::Print, withCode("B2"));
+            card::ComposeCard(card::CardMode::Print, withCode("A1"));   // the same code again
+            card::ComposeCard(card::CardMode::Print, withCode(""));     // no code
+            card::ComposeCard(card::CardMode::Print, withCode("../x")); // not a plain file name
+            QVERIFY(m_boxes->texts().isEmpty());
         }
-        QCOMPARE(m_messages.size(), 1);
-        QVERIFY(m_messages[0].contains(QStringLiteral("5枚")));
+        QCOMPARE(m_boxes->texts().size(), 1);
+        QVERIFY(m_boxes->texts()[0].contains(QStringLiteral("5枚")));
         const QStringList files = QDir(m_export.path()).entryList({QStringLiteral("*.pdf")});
         QCOMPARE(files, (QStringList{QStringLiteral("A1.pdf"), QStringLiteral("A1_2.pdf"),
                                      QStringLiteral("B2.pdf"), QStringLiteral("card.pdf"),
@@ -98,11 +87,13 @@ private slots:
 
     void unwritableFolderIsAFailure() {
         model::State().settings.ExportPath = m_export.path().toStdString() + "/no/such/";
-        card::ComposeCard(0, withCode("A1"));
-        QCOMPARE(m_messages.size(), 1);
-        QVERIFY(m_messages[0].startsWith(QStringLiteral("印刷に失敗しました")));
+        card::ComposeCard(card::CardMode::Print, withCode("A1"));
+        QCOMPARE(m_boxes->texts().size(), 1);
+        QVERIFY(m_boxes->texts()[0].startsWith(QStringLiteral("印刷に失敗しました")));
     }
 };
 
-QTEST_MAIN(PdfFallbackTest)
+} // namespace mimosa::test
+
+QTEST_MAIN(mimosa::test::PdfFallbackTest)
 #include "PdfFallbackTest.moc"

@@ -4,20 +4,22 @@
 #include "card/ComposeCard.h"
 #include "card/DrawingAreaWidget.h"
 #include "card/PrintImageWindow.h"
+#include "card/PrintImageWindowIds.h"
 #include "model/AppState.h"
 #include "model/Cp932Qt.h"
-#include "model/Hooks.h"
-#include "ui/FontService.h"
-#include "ui/MessageBox.h"
+#include "support/MessageAnswerer.h"
+#include "support/ScratchApp.h"
 #include "ui/Twips.h"
 
 #include <QApplication>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
-using namespace mimosa;
+namespace mimosa::test {
+
+namespace ids = card::ids;
+
 using card::CardLabel;
 using card::PrintImageWindow;
 
@@ -39,32 +41,24 @@ bool dark(QRgb c) {
 
 class PreviewTest : public QObject {
     Q_OBJECT
-    QTemporaryDir m_dir;
+    std::optional<ScratchApp> m_app;
+    MessageAnswerer m_boxes{ui::Answer::No};
 
 private slots:
-    void initTestCase() {
-        model::GetHooks().faceInstalled = [](std::string_view face) {
-            return ui::FaceInstalled(model::cp932::toQString(face));
-        };
-        ui::SetMessageResponder([](const ui::MessageRecord&) { return ui::Answer::Ok; });
-    }
+    void initTestCase() { UseInstalledFaces(); }
 
-    void init() {
-        model::ResetState();
-        model::State().AppPath = m_dir.path().toStdString() + "/";
-        model::InitDefaults();
-    }
+    void init() { m_app.emplace(); }
 
     void windowAsDesigned() {
         PrintImageWindow w(compose(model::SampleRecord()));
-        QCOMPARE(w.objectName(), QStringLiteral("PrintImage"));
+        QCOMPARE(w.objectName(), QString::fromLatin1(ids::Window));
         QCOMPARE(w.windowTitle(), QStringLiteral("印刷イメージ"));
         QVERIFY(w.isModal());
         QCOMPARE(w.size(), QSize(561, 393)); // the whole drawing area
-        auto* area = w.findChild<card::DrawingAreaWidget*>(QStringLiteral("Picture1"));
+        auto* area = w.findChild<card::DrawingAreaWidget*>(ids::DrawingArea);
         QVERIFY(area);
         QCOMPARE(area->geometry(), QRect(0, 0, 561, 393));
-        auto* back = w.findChild<QPushButton*>(QStringLiteral("Command3D1"));
+        auto* back = w.findChild<QPushButton*>(ids::Back);
         QVERIFY(back);
         QCOMPARE(back->text(), QStringLiteral("戻る"));
         QCOMPARE(back->geometry(), ui::TwRect(0, 0, 855, 495));
@@ -167,9 +161,9 @@ private slots:
             seen = true;
             QCOMPARE(w->findChild<CardLabel*>(QStringLiteral("Label5"))->text(),
                      QStringLiteral("50,000 "));
-            w->findChild<QPushButton*>(QStringLiteral("Command3D1"))->click();
+            w->findChild<QPushButton*>(ids::Back)->click();
         });
-        QCOMPARE(card::ComposeCard(1, model::SampleRecord()), std::int16_t(0));
+        card::ComposeCard(card::CardMode::Preview, model::SampleRecord());
         QVERIFY(seen);
         QVERIFY(!QApplication::activeModalWidget());
     }
@@ -179,7 +173,7 @@ private slots:
     void bitmapCoversWhatItCoversOnPaper() {
         QImage bitmap(300, 200, QImage::Format_RGB32);
         bitmap.fill(QColor(0, 128, 0));
-        QVERIFY(bitmap.save(m_dir.filePath(QStringLiteral("SMALL.BMP")), "BMP"));
+        QVERIFY(bitmap.save(m_app->filePath(QStringLiteral("SMALL.BMP")), "BMP"));
         model::State().settings.BackgroundFiles[1] = "SMALL.BMP";
         PrintImageWindow w(compose(model::SampleRecord()));
         const QImage& bg = w.findChild<card::DrawingAreaWidget*>()->background();
@@ -203,5 +197,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(PreviewTest)
+} // namespace mimosa::test
+
+QTEST_MAIN(mimosa::test::PreviewTest)
 #include "PreviewTest.moc"

@@ -2,34 +2,31 @@
 #include "card/PrintCard.h"
 #include "card/CardComposition.h"
 #include "card/ComposeCard.h"
+#include "card/PrintDeviceFactory.h"
 #include "card/PrintRun.h"
-#include "card/RecordingPrinter.h"
 #include "imaging/ImgKit.h"
 #include "model/AppState.h"
 #include "model/Cp932Qt.h"
-#include "model/Hooks.h"
 #include "model/NumberFormat.h"
-#include "ui/FontService.h"
-#include "ui/MessageBox.h"
+#include "support/MessageAnswerer.h"
+#include "support/RecordingPrinter.h"
+#include "support/ScratchApp.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QtTest>
 
-using namespace mimosa;
-using card::RecordedCall;
-using card::RecordedJob;
-using card::RecordingPrinter;
+namespace mimosa::test {
+
 using Kind = RecordedCall::Kind;
 
 namespace {
 
 // A3 portrait at 1200 dpi: room for a card at twice its size.
-card::RecordingOptions a3() {
-    card::RecordingOptions o;
+RecordingOptions a3() {
+    RecordingOptions o;
     o.printable = QSize(14031, 19843);
     return o;
 }
@@ -51,14 +48,14 @@ std::string sj(const char* utf8) {
 class PrintCardTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    QStringList m_messages;
+    std::optional<ScratchApp> m_app;
+    std::optional<MessageAnswerer> m_boxes;
 
-    std::string appPath() const { return m_dir.path().toStdString() + "/"; }
+    std::string appPath() const { return m_app->path().toStdString() + "/"; }
 
-    // One card through ComposeCard mode 0; its job.
+    // One card through ComposeCard in print mode; its job.
     const RecordedJob& printOne(RecordingPrinter& printer, const model::BukkenRecord& r) {
-        card::ComposeCard(0, r);
+        card::ComposeCard(card::CardMode::Print, r);
         return printer.jobs().back();
     }
 
@@ -69,9 +66,9 @@ class PrintCardTest : public QObject {
         QImage img(561, 393, QImage::Format_RGB32);
         img.fill(Qt::white);
         QPainter(&img).fillRect(0, 0, 561, 60, band);
-        QVERIFY(img.save(m_dir.filePath(name), "BMP"));
+        QVERIFY(img.save(m_app->filePath(name), "BMP"));
         if (modified.isValid()) {
-            QFile f(m_dir.filePath(name));
+            QFile f(m_app->filePath(name));
             QVERIFY(f.open(QIODevice::ReadWrite));
             QVERIFY(f.setFileTime(modified, QFileDevice::FileModificationTime));
         }
@@ -85,22 +82,11 @@ class PrintCardTest : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(m_dir.isValid());
-        model::GetHooks().faceInstalled = [](std::string_view face) {
-            return ui::FaceInstalled(model::cp932::toQString(face));
-        };
-        ui::SetMessageResponder([this](const ui::MessageRecord& m) {
-            m_messages.push_back(m.text);
-            return ui::Answer::Ok;
-        });
-    }
+    void initTestCase() { UseInstalledFaces(); }
 
     void init() {
-        model::ResetState();
-        model::State().AppPath = appPath();
-        model::InitDefaults();
-        m_messages.clear();
+        m_app.emplace();
+        m_boxes.emplace(ui::Answer::No);
         writeBackground(QStringLiteral("BG02.WMF.bmp"));
         model::State().settings.BackgroundFiles[1] = "BG02.WMF.bmp";
     }
@@ -114,7 +100,7 @@ private slots:
         QCOMPARE(job.count(Kind::StartJob), 1);
         QCOMPARE(job.count(Kind::EndJob), 1);
         QCOMPARE(job.count(Kind::Image), 1);
-        QVERIFY(m_messages.isEmpty());
+        QVERIFY(m_boxes->texts().isEmpty());
         QCOMPARE(job.calls.front().kind, Kind::StartJob);
         QCOMPARE(job.calls[1].kind, Kind::Image);
         QCOMPARE(job.calls.back().kind, Kind::EndJob);
@@ -319,8 +305,8 @@ private slots:
     void tooLargeOpensNoJob() {
         model::State().settings.PrintScale = 99.9f;
         RecordingPrinter printer;
-        card::ComposeCard(0, model::SampleRecord());
-        QCOMPARE(m_messages,
+        card::ComposeCard(card::CardMode::Print, model::SampleRecord());
+        QCOMPARE(m_boxes->texts(),
                  QStringList{q("印刷範囲をオーバーしました\r\n拡大率をもっと小さくして下さい")});
         QCOMPARE(printer.jobs().size(), size_t(1));
         QVERIFY(!printer.jobs()[0].started);
@@ -329,29 +315,29 @@ private slots:
     }
 
     void fitsExactlyOnTheEdge() {
-        card::RecordingOptions edge;
+        RecordingOptions edge;
         edge.dpi = 254; // a pixel is a tenth of a millimetre
         edge.printable = QSize(1484, 1040);
         {
             RecordingPrinter printer(edge);
-            card::ComposeCard(0, model::SampleRecord());
+            card::ComposeCard(card::CardMode::Print, model::SampleRecord());
             QVERIFY(printer.jobs().back().ended);
         }
         edge.printable = QSize(1483, 1040);
         RecordingPrinter printer(edge);
-        card::ComposeCard(0, model::SampleRecord());
+        card::ComposeCard(card::CardMode::Print, model::SampleRecord());
         QVERIFY(!printer.jobs().back().started);
-        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(m_boxes->texts().size(), 1);
     }
 
     void failingBackgroundStillPrintsTexts() {
         RecordingPrinter reference;
         const RecordedJob good = printOne(reference, model::SampleRecord());
-        card::RecordingOptions failing;
+        RecordingOptions failing;
         failing.failImage = true;
         RecordingPrinter printer(failing);
         const RecordedJob& job = printOne(printer, model::SampleRecord());
-        QCOMPARE(m_messages, QStringList{q("背景画像の印刷に失敗しました")});
+        QCOMPARE(m_boxes->texts(), QStringList{q("背景画像の印刷に失敗しました")});
         QVERIFY(job.ended);
         QCOMPARE(job.count(Kind::Image), 0);
         QCOMPARE(job.texts().size(), good.texts().size());
@@ -363,7 +349,7 @@ private slots:
         model::State().settings.BackgroundFiles[1] = "NOSUCH.WMF";
         RecordingPrinter printer;
         const RecordedJob& job = printOne(printer, model::SampleRecord());
-        QVERIFY(m_messages.isEmpty());
+        QVERIFY(m_boxes->texts().isEmpty());
         QVERIFY(job.ended);
         QCOMPARE(job.count(Kind::Image), 1);
         QImage temp(QString::fromStdString(appPath() + "temp.bmp"));
@@ -402,53 +388,75 @@ private slots:
     void unwritableTempStopsBeforeAnyJob() {
         model::State().AppPath = appPath() + "missing-folder/";
         RecordingPrinter printer;
-        card::ComposeCard(0, model::SampleRecord());
-        QCOMPARE(m_messages, QStringList{q("画像の一時保存に失敗しました")});
+        card::ComposeCard(card::CardMode::Print, model::SampleRecord());
+        QCOMPARE(m_boxes->texts(), QStringList{q("画像の一時保存に失敗しました")});
         QVERIFY(printer.jobs().empty());
     }
 
     void refusedJobIsReportedOncePerRun() {
-        card::RecordingOptions refusing;
+        RecordingOptions refusing;
         refusing.failEnd = true;
         RecordingPrinter printer(refusing);
         {
             card::PrintRun run;
             for (int i = 0; i < 3; ++i)
-                card::ComposeCard(0, model::SampleRecord());
-            QVERIFY(m_messages.isEmpty());
+                card::ComposeCard(card::CardMode::Print, model::SampleRecord());
+            QVERIFY(m_boxes->texts().isEmpty());
         }
-        QCOMPARE(m_messages.size(), 1);
-        QVERIFY(m_messages[0].startsWith(q("印刷に失敗しました")));
-        QVERIFY(m_messages[0].contains(q("3枚")));
+        QCOMPARE(m_boxes->texts().size(), 1);
+        QVERIFY(m_boxes->texts()[0].startsWith(q("印刷に失敗しました")));
+        QVERIFY(m_boxes->texts()[0].contains(q("3枚")));
         QCOMPARE(printer.pagesPrinted(), 3); // reached the device, refused after
     }
 
     void jobThatCannotOpenIsAFailure() {
-        card::RecordingOptions closed;
+        RecordingOptions closed;
         closed.failStart = true;
         RecordingPrinter printer(closed);
-        card::ComposeCard(0, model::SampleRecord());
-        QCOMPARE(m_messages.size(), 1);
-        QVERIFY(m_messages[0].startsWith(q("印刷に失敗しました")));
+        card::ComposeCard(card::CardMode::Print, model::SampleRecord());
+        QCOMPARE(m_boxes->texts().size(), 1);
+        QVERIFY(m_boxes->texts()[0].startsWith(q("印刷に失敗しました")));
         QCOMPARE(printer.pagesPrinted(), 0);
         QCOMPARE(printer.jobs()[0].count(Kind::Text), 0);
         QCOMPARE(imaging::ImgKitHeldImages(), 0);
     }
 
+    // The background image is released whichever way the print ends.
+    void everyWayOutReleasesTheBackground_data() {
+        QTest::addColumn<QString>("way");
+        for (const char* way : {"printed", "too large", "job refused", "no printer"})
+            QTest::newRow(way) << QString::fromLatin1(way);
+    }
+    void everyWayOutReleasesTheBackground() {
+        QFETCH(QString, way);
+        RecordingOptions options;
+        options.failStart = way == QLatin1String("job refused");
+        RecordingPrinter printer(options);
+        if (way == QLatin1String("too large"))
+            model::State().settings.PrintScale = 99.9f;
+        if (way == QLatin1String("no printer"))
+            card::SetPrintDeviceFactory([](const card::PrintJobInfo&) { return nullptr; });
+        card::ComposeCard(card::CardMode::Print, model::SampleRecord());
+        card::SetPrintDeviceFactory({});
+        QCOMPARE(printer.pagesPrinted(), way == QLatin1String("printed") ? 1 : 0);
+        QCOMPARE(m_boxes->texts().size(), way == QLatin1String("printed") ? 0 : 1);
+        QCOMPARE(imaging::ImgKitHeldImages(), 0);
+    }
+
     void imgKitCalls() {
         using namespace imaging;
-        QCOMPARE(ImgKitFileLoad(m_dir.filePath(QStringLiteral("nosuch.bmp"))), ImgKitHandle(0));
-        QFile junk(m_dir.filePath(QStringLiteral("junk.bmp")));
+        QCOMPARE(ImgKitFileLoad(m_app->filePath(QStringLiteral("nosuch.bmp"))), ImgKitHandle(0));
+        QFile junk(m_app->filePath(QStringLiteral("junk.bmp")));
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write("BM not a bitmap");
         junk.close();
         QCOMPARE(ImgKitFileLoad(junk.fileName()), ImgKitHandle(0));
 
-        const ImgKitHandle h = ImgKitFileLoad(m_dir.filePath(QStringLiteral("BG02.WMF.bmp")));
+        const ImgKitHandle h = ImgKitFileLoad(m_app->filePath(QStringLiteral("BG02.WMF.bmp")));
         QVERIFY(h != 0);
         QCOMPARE(ImgKitHeldImages(), 1);
         RecordedJob job;
-        card::RecordingDevice device(job, {});
+        RecordingDevice device(job, {});
         QCOMPARE(ImgKitPrint(nullptr, &device, h, {0, 0, 254, 127}), std::int16_t(0)); // no page
         QVERIFY(ImgKitPrintStart(&device) != 0);
         QCOMPARE(ImgKitPrint(nullptr, &device, ImgKitHandle(h + 1), {0, 0, 254, 127}),
@@ -489,7 +497,7 @@ private slots:
     // The bitmap file is read again at every load: new bytes, new image.
     void imgKitLoadsWhatTheFileHoldsNow() {
         using namespace imaging;
-        const QString path = m_dir.filePath(QStringLiteral("again.bmp"));
+        const QString path = m_app->filePath(QStringLiteral("again.bmp"));
         for (const QColor& colour : {QColor(Qt::red), QColor(Qt::blue), QColor(Qt::red)}) {
             QImage img(40, 20, QImage::Format_RGB32);
             img.fill(colour);
@@ -497,7 +505,7 @@ private slots:
             const ImgKitHandle h = ImgKitFileLoad(path);
             QVERIFY(h != 0);
             RecordedJob job;
-            card::RecordingDevice device(job, {});
+            RecordingDevice device(job, {});
             QVERIFY(ImgKitPrintStart(&device) != 0);
             QVERIFY(ImgKitPrint(nullptr, &device, h, {0, 0, 254, 127}) != 0);
             QCOMPARE(bandOf(job), colour);
@@ -516,17 +524,19 @@ private slots:
         b.RoomNo.clear();
         {
             card::PrintRun run;
-            card::ComposeCard(0, a);
-            card::ComposeCard(0, b);
+            card::ComposeCard(card::CardMode::Print, a);
+            card::ComposeCard(card::CardMode::Print, b);
         }
         QCOMPARE(printer.pagesPrinted(), 2);
         QCOMPARE(printer.jobs()[0].code, std::string("A00001"));
         QCOMPARE(printer.jobs()[1].code, std::string("B00002"));
         QCOMPARE(printer.jobs()[0].count(Kind::RoundedRect), 1);
         QCOMPARE(printer.jobs()[1].count(Kind::RoundedRect), 0);
-        QVERIFY(m_messages.isEmpty());
+        QVERIFY(m_boxes->texts().isEmpty());
     }
 };
 
-QTEST_MAIN(PrintCardTest)
+} // namespace mimosa::test
+
+QTEST_MAIN(mimosa::test::PrintCardTest)
 #include "PrintCardTest.moc"

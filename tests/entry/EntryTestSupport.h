@@ -1,12 +1,9 @@
 #pragma once
-// What the entry tests share: a scratch state with the factory settings, a
-// message responder that answers from a queue and keeps every box it saw, a
-// card composer that records instead of printing, and ways to type as a user
-// does (keys, input-method commits, pastes).
+// What the entry tests share: a card composer that records instead of
+// printing, and ways to type as a user does (keys, input-method commits,
+// pastes).
 #include "entry/ItemInput.h"
-#include "model/AppState.h"
 #include "model/Cp932Qt.h"
-#include "ui/MessageBox.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,62 +11,27 @@
 #include <QKeyEvent>
 #include <QTest>
 
-#include <deque>
 #include <string>
 #include <vector>
 
-namespace entrytest {
-
-using namespace mimosa;
-
-struct Messages {
-    std::vector<ui::MessageRecord> seen;
-    std::deque<ui::Answer> answers; // Yes/No questions take the next one
-
-    void install() {
-        ui::SetMessageResponder([this](const ui::MessageRecord& m) {
-            seen.push_back(m);
-            if (m.buttons == ui::Buttons::Ok)
-                return ui::Answer::Ok;
-            if (answers.empty())
-                return ui::Answer::No;
-            ui::Answer a = answers.front();
-            answers.pop_front();
-            return a;
-        });
-    }
-    QStringList texts() const {
-        QStringList t;
-        for (const auto& m : seen)
-            t << m.text;
-        return t;
-    }
-};
+namespace mimosa::test {
 
 struct ComposeCall {
-    std::int16_t mode;
+    card::CardMode mode;
     model::BukkenRecord record;
 };
 
 struct Composer {
     std::vector<ComposeCall> calls;
     void install() {
-        entry::SetCardComposer([this](std::int16_t mode, const model::BukkenRecord& r) {
+        entry::SetCardComposer([this](card::CardMode mode, const model::BukkenRecord& r) {
             calls.push_back({mode, r});
-            return std::int16_t{0};
         });
     }
 };
 
 inline std::string sj(const char* utf8) {
     return model::cp932::fromUtf8(utf8);
-}
-
-// Factory settings; the sample property is the default.
-inline void freshState() {
-    model::ResetState();
-    model::State().AppPath = "/nonexistent/";
-    model::InitDefaults();
 }
 
 // Keys carrying any text, one character each, as a keyboard delivers them.
@@ -98,4 +60,4 @@ inline void selectAllIn(QWidget* w) {
     QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
 }
 
-} // namespace entrytest
+} // namespace mimosa::test

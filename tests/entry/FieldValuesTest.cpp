@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace mimosa::test {
+
 using mimosa::entry::PlainNumber;
 using mimosa::entry::TrimBlanks;
 
@@ -37,3 +39,5 @@ TEST(TrimBlanks, HalfWidthBlanksOnly) {
     EXPECT_EQ(TrimBlanks(""), "");
     EXPECT_EQ(TrimBlanks("\x81\x40x\x81\x40"), "\x81\x40x\x81\x40"); // full-width blank stays
 }
+
+} // namespace mimosa::test

@@ -4,18 +4,16 @@
 #include "entry/ItemInput.h"
 #include "model/AppState.h"
 #include "model/Cp932.h"
+#include "support/ScratchApp.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QTimer>
 
 using namespace mimosa;
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    model::ResetState();
-    model::State().AppPath = model::WithTrailingSlash(QDir::tempPath().toStdString());
-    model::InitDefaults();
+    const test::ScratchApp scratch;
     auto& state = model::State();
     if (argc > 1 && QString::fromLatin1(argv[1]) == QLatin1String("edit")) {
         model::BukkenRecord r = state.settings.DefaultRecord;

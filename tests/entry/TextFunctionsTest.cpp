@@ -6,7 +6,9 @@
 
 #include <string>
 
-namespace mimosa::entry {
+namespace mimosa::test {
+
+using namespace entry;
 namespace {
 
 std::string Sj(const std::string& utf8) {
@@ -129,4 +131,4 @@ TEST(CountLineBreaks, CountsEveryCr) {
 }
 
 } // namespace
-} // namespace mimosa::entry
+} // namespace mimosa::test

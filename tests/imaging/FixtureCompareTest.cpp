@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace mimosa::test {
+
 using namespace mimosa::imaging;
 
 namespace {
@@ -110,5 +112,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(FixtureCompareTest)
+} // namespace mimosa::test
+
+QTEST_MAIN(mimosa::test::FixtureCompareTest)
 #include "FixtureCompareTest.moc"

@@ -10,8 +10,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace mimosa::test {
+
 using namespace mimosa::imaging;
-using mimosa::imaging::test::WmfBuilder;
 
 namespace {
 
@@ -261,5 +262,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(PictureTest)
+} // namespace mimosa::test
+
+QTEST_MAIN(mimosa::test::PictureTest)
 #include "PictureTest.moc"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace mimosa::imaging::test {
+namespace mimosa::test {
 
 class WmfBuilder {
 public:
@@ -177,4 +177,4 @@ private:
     std::string m_records;
 };
 
-} // namespace mimosa::imaging::test
+} // namespace mimosa::test

@@ -11,9 +11,10 @@
 #include <QPainter>
 #include <QtTest>
 
+namespace mimosa::test {
+
 using namespace mimosa::imaging;
 namespace ui = mimosa::ui;
-using mimosa::imaging::test::WmfBuilder;
 
 namespace {
 
@@ -436,5 +437,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(WmfPainterTest)
+} // namespace mimosa::test
+
+QTEST_MAIN(mimosa::test::WmfPainterTest)
 #include "WmfPainterTest.moc"

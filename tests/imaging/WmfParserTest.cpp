@@ -9,8 +9,9 @@
 
 #include <span>
 
+namespace mimosa::test {
+
 using namespace mimosa::imaging;
-using mimosa::imaging::test::WmfBuilder;
 
 namespace {
 
@@ -434,3 +435,5 @@ TEST(WmfParser, EscapesAndUnknownRecordsAreSkipped) {
     EXPECT_EQ(f->skipped, 2u);
     EXPECT_EQ(All<wmf::Rectangle>(*f).size(), 1u);
 }
+
+} // namespace mimosa::test

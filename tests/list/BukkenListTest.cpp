@@ -1,13 +1,17 @@
 #include "ListTestSupport.h"
 
 #include "card/PrintDeviceFactory.h"
-#include "card/RecordingDevice.h"
-#include "card/RecordingPrinter.h"
-#include "common/ReadOnlyFolder.h"
 #include "list/BukkenList.h"
+#include "list/BukkenListIds.h"
 #include "list/ListModel.h"
 #include "list/ListWindowHost.h"
+#include "model/AppState.h"
 #include "model/Cp932Qt.h"
+#include "model/PropertyFile.h"
+#include "support/MessageAnswerer.h"
+#include "support/ReadOnlyFolder.h"
+#include "support/RecordingPrinter.h"
+#include "support/ScratchApp.h"
 #include "ui/Twips.h"
 
 #include <QApplication>
@@ -22,9 +26,11 @@
 
 #include <memory>
 
-using namespace mimosa;
+namespace mimosa::test {
+
+namespace ids = list::ids;
+
 using list::BukkenList;
-using listtest::Rec;
 
 namespace {
 
@@ -61,7 +67,7 @@ QString marks(const BukkenList& w) {
 }
 
 QListView* listOf(BukkenList& w) {
-    return w.findChild<QListView*>(QStringLiteral("List1"));
+    return w.findChild<QListView*>(ids::List);
 }
 
 QPushButton* button(BukkenList& w, const char* name) {
@@ -110,8 +116,8 @@ class BukkenListTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<listtest::ScratchApp> m_app;
-    std::unique_ptr<listtest::Boxes> m_boxes;
+    std::unique_ptr<ScratchApp> m_app;
+    std::unique_ptr<MessageAnswerer> m_boxes;
     std::unique_ptr<BukkenList> m_window;
     int m_formOpened = 0;
     int m_formIndex = -2;
@@ -158,8 +164,8 @@ private:
 
 private slots:
     void init() {
-        m_app = std::make_unique<listtest::ScratchApp>();
-        m_boxes = std::make_unique<listtest::Boxes>();
+        m_app = std::make_unique<ScratchApp>();
+        m_boxes = std::make_unique<MessageAnswerer>(ui::Answer::No);
         m_formOpened = 0;
         m_formIndex = -2;
     }
@@ -184,18 +190,18 @@ private slots:
             bool enabled;
         };
         const Control buttons[] = {
-            {"Command3D7", "全選択", ui::TwRect(120, 120, 1455, 495), true},
-            {"Command3D8", "全解除", ui::TwRect(1680, 120, 1455, 495), true},
-            {"Command3D9", "反転", ui::TwRect(3240, 120, 1455, 495), true},
-            {"Command3D5", "外部出力", ui::TwRect(120, 720, 1455, 495), true},
-            {"Command3D6", "HTML作成", ui::TwRect(1680, 720, 1455, 495), true},
-            {"Command3D10", "一括印刷", ui::TwRect(3240, 720, 1455, 495), true},
-            {"Command3D1", "修正", ui::TwRect(120, 1440, 975, 495), false},
-            {"Command3D2", "追加", ui::TwRect(1200, 1440, 975, 495), true},
-            {"Command3D3", "削除", ui::TwRect(2280, 1440, 975, 495), false},
-            {"Command3D4", "戻る", ui::TwRect(3720, 1440, 975, 495), true},
+            {ids::MarkAll, "全選択", ui::TwRect(120, 120, 1455, 495), true},
+            {ids::ClearMarks, "全解除", ui::TwRect(1680, 120, 1455, 495), true},
+            {ids::InvertMarks, "反転", ui::TwRect(3240, 120, 1455, 495), true},
+            {ids::Export, "外部出力", ui::TwRect(120, 720, 1455, 495), true},
+            {ids::Html, "HTML作成", ui::TwRect(1680, 720, 1455, 495), true},
+            {ids::PrintMarked, "一括印刷", ui::TwRect(3240, 720, 1455, 495), true},
+            {ids::Edit, "修正", ui::TwRect(120, 1440, 975, 495), false},
+            {ids::Add, "追加", ui::TwRect(1200, 1440, 975, 495), true},
+            {ids::Delete, "削除", ui::TwRect(2280, 1440, 975, 495), false},
+            {ids::Back, "戻る", ui::TwRect(3720, 1440, 975, 495), true},
         };
-        QWidget* panel = w.findChild<QWidget*>(QStringLiteral("Picture1"));
+        QWidget* panel = w.findChild<QWidget*>(ids::ButtonPanel);
         QVERIFY(panel);
         QCOMPARE(panel->geometry(), ui::TwRect(0, 3600, 4815, 2055));
         QList<QWidget*> order;
@@ -209,16 +215,16 @@ private slots:
             order << b;
         }
         const QColor purple(128, 0, 128);
-        for (const char* name : {"Command3D5", "Command3D6", "Command3D10"})
+        for (const char* name : {ids::Export, ids::Html, ids::PrintMarked})
             QCOMPARE(button(w, name)->palette().color(QPalette::Active, QPalette::ButtonText),
                      purple);
-        QCOMPARE(button(w, "Command3D2")->palette().color(QPalette::Active, QPalette::ButtonText),
+        QCOMPARE(button(w, ids::Add)->palette().color(QPalette::Active, QPalette::ButtonText),
                  QColor(0, 0, 192));
 
         const Control options[] = {
-            {"Option1(0)", "売買", ui::TwRect(120, 120, 975, 270), false},
-            {"Option1(1)", "賃貸", ui::TwRect(1200, 120, 975, 270), true},
-            {"Option1(2)", "駐車場", ui::TwRect(2280, 120, 1215, 270), false},
+            {ids::Options[0], "売買", ui::TwRect(120, 120, 975, 270), false},
+            {ids::Options[1], "賃貸", ui::TwRect(1200, 120, 975, 270), true},
+            {ids::Options[2], "駐車場", ui::TwRect(2280, 120, 1215, 270), false},
         };
         QList<QWidget*> front;
         for (const Control& c : options) {
@@ -241,7 +247,7 @@ private slots:
                 chain << x;
         QCOMPARE(chain, order);
 
-        auto* progress = w.findChild<QLabel*>(QStringLiteral("Panel3D1"));
+        auto* progress = w.findChild<QLabel*>(ids::Progress);
         QVERIFY(progress);
         QVERIFY(progress->isHidden());
         QCOMPARE(progress->geometry(), ui::TwRect(0, 3600, 4815, 2055));
@@ -263,8 +269,8 @@ private slots:
         QCOMPARE(model::State().RecordCount, std::int16_t(5));
         QCOMPARE(w.lines().data(w.lines().index(0), list::ListModel::SlotRole).toInt(), 1);
         QCOMPARE(lineText(w, 1), QStringLiteral("B2     サンプルマンショ 102  ・"));
-        QVERIFY(!button(w, "Command3D1")->isEnabled());
-        QVERIFY(!button(w, "Command3D3")->isEnabled());
+        QVERIFY(!button(w, ids::Edit)->isEnabled());
+        QVERIFY(!button(w, ids::Delete)->isEnabled());
     }
 
     void columnsLineUpOnScreen() {
@@ -286,7 +292,7 @@ private slots:
     void addInsertsSelectsAndMarks() {
         BukkenList& w = open(fiveProperties());
         formStores(w, Rec("C25", "新築ハイツ", "301"));
-        click(w, "Command3D2");
+        click(w, ids::Add);
         QCOMPARE(m_formOpened, 1);
         QCOMPARE(m_formIndex, 5);
         QCOMPARE(model::State().RecordCount, std::int16_t(6));
@@ -295,8 +301,8 @@ private slots:
         QCOMPARE(marks(w), QStringLiteral("..*..."));
         QCOMPARE(w.markedCount(), 1);
         QCOMPARE(w.lines().data(w.lines().index(2), list::ListModel::SlotRole).toInt(), 5);
-        QVERIFY(button(w, "Command3D1")->isEnabled());
-        QVERIFY(button(w, "Command3D3")->isEnabled());
+        QVERIFY(button(w, ids::Edit)->isEnabled());
+        QVERIFY(button(w, ids::Delete)->isEnabled());
     }
 
     void cancelledFormChangesNothing() {
@@ -304,8 +310,8 @@ private slots:
         pressRow(w, 3, 10); // select D4 and mark it
         const QStringList before = lineTexts(w);
         formCancels(w);
-        click(w, "Command3D2");
-        click(w, "Command3D1");
+        click(w, ids::Add);
+        click(w, ids::Edit);
         QCOMPARE(m_formOpened, 2);
         QCOMPARE(lineTexts(w), before);
         QCOMPARE(model::State().RecordCount, std::int16_t(5));
@@ -328,7 +334,7 @@ private slots:
         pressRow(w, 4, 10); // E5 marked too
         selectRow(w, 0);    // A1, slot 1
         formStores(w, Rec("D9", "ハイツ青葉", "202"));
-        click(w, "Command3D1");
+        click(w, ids::Edit);
         QCOMPARE(m_formIndex, 1);
         QCOMPARE(codes(w), QStringLiteral("B2,C3,D4,D9,E5"));
         QCOMPARE(marks(w), QStringLiteral("...**"));
@@ -350,8 +356,8 @@ private slots:
         BukkenList& w = open(fiveProperties());
         pressRow(w, 1, 10); // B2, marked
         m_boxes->answer(ui::Answer::No);
-        click(w, "Command3D3");
-        QCOMPARE(m_boxes->seen.size(), std::size_t(1));
+        click(w, ids::Delete);
+        QCOMPARE(m_boxes->seen.size(), qsizetype(1));
         const ui::MessageRecord& q = m_boxes->seen.back();
         QCOMPARE(q.text, QStringLiteral("「サンプルマンション 102」\r\nを削除します"));
         QCOMPARE(q.buttons, ui::Buttons::YesNo);
@@ -359,7 +365,7 @@ private slots:
         QCOMPARE(codes(w), QStringLiteral("A1,B2,C3,D4,E5"));
 
         m_boxes->answer(ui::Answer::Yes);
-        click(w, "Command3D3");
+        click(w, ids::Delete);
         QCOMPARE(codes(w), QStringLiteral("A1,C3,D4,E5"));
         QCOMPARE(w.selectedLine(), 1);
         QCOMPARE(w.markedCount(), 0);
@@ -367,27 +373,27 @@ private slots:
         QCOMPARE(model::State().PropertyList[3].BuildingName,
                  model::cp932::fromUtf8("サンプルマンション"));
         QCOMPARE(model::State().RecordCount, std::int16_t(5));
-        QCOMPARE(m_boxes->unexpected, 0);
+        QCOMPARE(m_boxes->unscripted, 0);
     }
 
     void deleteOfTheLastAndOfTheOnlyLine() {
         BukkenList& w = open({Rec("A1", "ハイツ", "1 "), Rec("B1", "荘", "2")});
         selectRow(w, 1);
         m_boxes->answer(ui::Answer::Yes);
-        click(w, "Command3D3");
+        click(w, ids::Delete);
         QCOMPARE(m_boxes->seen.back().text, QStringLiteral("「荘 2」\r\nを削除します"));
         QCOMPARE(codes(w), QStringLiteral("A1"));
         QCOMPARE(w.selectedLine(), 0);
-        QVERIFY(button(w, "Command3D3")->isEnabled());
+        QVERIFY(button(w, ids::Delete)->isEnabled());
 
         m_boxes->answer(ui::Answer::Yes);
-        click(w, "Command3D3");
+        click(w, ids::Delete);
         QCOMPARE(m_boxes->seen.back().text, QStringLiteral("「ハイツ 1」\r\nを削除します"));
         QCOMPARE(w.lines().rowCount(), 0);
         QCOMPARE(w.selectedLine(), -1);
-        QVERIFY(!button(w, "Command3D1")->isEnabled());
-        QVERIFY(!button(w, "Command3D3")->isEnabled());
-        QCOMPARE(m_boxes->unexpected, 0);
+        QVERIFY(!button(w, ids::Edit)->isEnabled());
+        QVERIFY(!button(w, ids::Delete)->isEnabled());
+        QCOMPARE(m_boxes->unscripted, 0);
     }
 
     void markColumnPresses_data() {
@@ -446,14 +452,14 @@ private slots:
         BukkenList& w = open(fiveProperties());
         pressRow(w, 0, 10);
         pressRow(w, 3, 10);
-        click(w, "Command3D9"); // 反転
+        click(w, ids::InvertMarks); // 反転
         QCOMPARE(marks(w), QStringLiteral(".**.*"));
         QCOMPARE(w.markedCount(), 3);
         QCOMPARE(w.markedSlotsInListOrder(), (std::vector<int>{3, 0, 2}));
-        click(w, "Command3D7"); // 全選択
+        click(w, ids::MarkAll); // 全選択
         QCOMPARE(marks(w), QStringLiteral("*****"));
         QCOMPARE(w.markedCount(), 5);
-        click(w, "Command3D8"); // 全解除
+        click(w, ids::ClearMarks); // 全解除
         QCOMPARE(marks(w), QStringLiteral("....."));
         QCOMPARE(w.markedCount(), 0);
         QCOMPARE(codes(w), QStringLiteral("A1,B2,C3,D4,E5"));
@@ -466,15 +472,15 @@ private slots:
         BukkenList& w = open(many);
         QCOMPARE(model::State().RecordCount, std::int16_t(2999));
         formStores(w, Rec("Z0001", "最後", "1"));
-        click(w, "Command3D2");
+        click(w, ids::Add);
         QCOMPARE(m_formOpened, 1);
         QCOMPARE(model::State().RecordCount, std::int16_t(3000));
 
         selectRow(w, 0);
         m_boxes->answer(ui::Answer::Yes);
-        click(w, "Command3D3");
+        click(w, ids::Delete);
         QCOMPARE(w.lines().rowCount(), 2999);
-        click(w, "Command3D2");
+        click(w, ids::Add);
         QCOMPARE(m_formOpened, 1);
         QCOMPARE(m_boxes->seen.back().text,
                  QStringLiteral("物件登録数が上限の 3000 に達しています"));
@@ -492,7 +498,7 @@ private slots:
             pressRow(w, 1, 10);
             pressRow(w, 3, 10);
             selectRow(w, 2);
-            click(w, "Command3D4"); // 戻る
+            click(w, ids::Back); // 戻る
             QVERIFY(!w.isVisible());
         });
         QVERIFY(first);
@@ -501,8 +507,8 @@ private slots:
             QCOMPARE(marks(w), QStringLiteral(".*.*."));
             QCOMPARE(w.markedCount(), 2);
             QCOMPARE(w.selectedLine(), 2);
-            QVERIFY(button(w, "Command3D1")->isEnabled());
-            click(w, "Command3D4");
+            QVERIFY(button(w, ids::Edit)->isEnabled());
+            click(w, ids::Back);
         });
         // Hiding writes nothing.
         QCOMPARE(m_app->readDataFile(), model::SerializePropertyData(fiveProperties(), 5));
@@ -513,10 +519,10 @@ private slots:
         list::LoadListWindow();
         runShown([&](BukkenList& w) {
             formStores(w, Rec("A0", "新築", "9"));
-            click(w, "Command3D2");
+            click(w, ids::Add);
             selectRow(w, 2); // B2, slot 3
             m_boxes->answer(ui::Answer::Yes);
-            click(w, "Command3D3");
+            click(w, ids::Delete);
             pressRow(w, 3, 10);
             QCOMPARE(model::State().RecordCount, std::int16_t(6));
             w.close();
@@ -535,12 +541,12 @@ private slots:
             QCOMPARE(marks(w), QStringLiteral("....."));
             QCOMPARE(w.markedCount(), 0);
             QCOMPARE(w.selectedLine(), -1);
-            QVERIFY(!button(w, "Command3D1")->isEnabled());
-            QVERIFY(!button(w, "Command3D3")->isEnabled());
+            QVERIFY(!button(w, ids::Edit)->isEnabled());
+            QVERIFY(!button(w, ids::Delete)->isEnabled());
             // Slots were renumbered: A0 now follows the four older ones.
             QCOMPARE(w.lines().data(w.lines().index(0), list::ListModel::SlotRole).toInt(), 4);
         });
-        QCOMPARE(m_boxes->unexpected, 0);
+        QCOMPARE(m_boxes->unscripted, 0);
     }
 
     void closeThatCannotSaveKeepsTheWindowLoaded() {
@@ -551,14 +557,14 @@ private slots:
         {
             std::string folder = model::State().AppPath;
             folder.pop_back();
-            testsupport::ReadOnlyFolder readOnly(folder);
+            ReadOnlyFolder readOnly(folder);
             if (!readOnly.active())
                 QSKIP("this file system cannot refuse writes");
             runShown([&](BukkenList& w) {
                 first = &w;
                 selectRow(w, 0);
                 m_boxes->answer(ui::Answer::Yes);
-                click(w, "Command3D3");
+                click(w, ids::Delete);
                 w.close();
             });
         }
@@ -583,7 +589,7 @@ private slots:
         pressRow(w, 4, 10); // E5
         pressRow(w, 0, 10); // A1
         pressRow(w, 2, 10); // C3
-        auto* panel = w.findChild<QLabel*>(QStringLiteral("Panel3D1"));
+        auto* panel = w.findChild<QLabel*>(ids::Progress);
         // Every card's job on a recording device; what the window shows is
         // noted as each job is asked for.
         struct Seen {
@@ -591,16 +597,16 @@ private slots:
             bool panelShown, windowEnabled, hourglass;
         };
         std::vector<Seen> seen;
-        std::deque<card::RecordedJob> jobs;
+        std::deque<RecordedJob> jobs;
         card::SetPrintDeviceFactory([&](const card::PrintJobInfo& info) {
             const QCursor* c = QApplication::overrideCursor();
             seen.push_back({panel->text(), panel->isVisible(), w.isEnabled(),
                             c && c->shape() == Qt::WaitCursor});
             jobs.emplace_back().code = info.code;
-            return std::make_unique<card::RecordingDevice>(jobs.back(), card::RecordingOptions{});
+            return std::make_unique<RecordingDevice>(jobs.back(), RecordingOptions{});
         });
         m_boxes->answer(ui::Answer::Yes);
-        click(w, "Command3D10"); // 一括印刷
+        click(w, ids::PrintMarked); // 一括印刷
         card::SetPrintDeviceFactory({});
 
         QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("一括印刷を開始します")});
@@ -632,35 +638,35 @@ private slots:
     void batchAnsweredNoPrintsNothing() {
         BukkenList& w = open(fiveProperties());
         pressRow(w, 1, 10);
-        card::RecordingPrinter printer;
+        RecordingPrinter printer;
         m_boxes->answer(ui::Answer::No);
-        click(w, "Command3D10");
+        click(w, ids::PrintMarked);
         QCOMPARE(printer.jobs().size(), std::size_t(0));
         QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("一括印刷を開始します")});
-        QVERIFY(w.findChild<QLabel*>(QStringLiteral("Panel3D1"))->isHidden());
+        QVERIFY(w.findChild<QLabel*>(ids::Progress)->isHidden());
         QVERIFY(w.isEnabled());
         QCOMPARE(marks(w), QStringLiteral(".*..."));
     }
 
     void refusedCardsAreToldOnceAfterTheRun() {
         BukkenList& w = open(fiveProperties());
-        click(w, "Command3D7"); // 全選択
-        card::RecordingOptions refusing;
+        click(w, ids::MarkAll); // 全選択
+        RecordingOptions refusing;
         refusing.failEnd = true;
-        card::RecordingPrinter printer(refusing);
+        RecordingPrinter printer(refusing);
         m_boxes->answer(ui::Answer::Yes);
-        click(w, "Command3D10");
+        click(w, ids::PrintMarked);
         QCOMPARE(printer.jobs().size(), std::size_t(5));
         // The question, then one report for the five refused jobs.
-        QCOMPARE(m_boxes->seen.size(), std::size_t(2));
+        QCOMPARE(m_boxes->seen.size(), qsizetype(2));
         QVERIFY(m_boxes->seen[1].text.startsWith(QStringLiteral("印刷に失敗しました")));
         QVERIFY(w.isEnabled());
     }
 
     void exportButtonsRunOverTheMarkedLines() {
         BukkenList& w = open(fiveProperties());
-        click(w, "Command3D5"); // 外部出力
-        click(w, "Command3D6"); // HTML作成
+        click(w, ids::Export); // 外部出力
+        click(w, ids::Html);   // HTML作成
         QCOMPARE(m_boxes->texts(), (QStringList{QStringLiteral("出力対象が未設定です"),
                                                 QStringLiteral("出力対象が未設定です")}));
 
@@ -668,7 +674,7 @@ private slots:
         model::State().settings.ExportPath = model::WithTrailingSlash(out.path().toStdString());
         pressRow(w, 3, 10); // D4, slot 4
         m_boxes->answer(ui::Answer::Yes);
-        click(w, "Command3D5");
+        click(w, ids::Export);
         const QStringList files = QDir(out.path()).entryList(QDir::Files);
         QCOMPARE(files.size(), 1);
         QFile exported(out.filePath(files.first()));
@@ -676,17 +682,19 @@ private slots:
         const std::vector<model::BukkenRecord> d4{fiveProperties()[4]};
         QCOMPARE(exported.readAll().toStdString(), model::SerializePropertyData(d4, 1));
         QVERIFY(w.isEnabled());
-        QVERIFY(w.findChild<QLabel*>(QStringLiteral("Panel3D1"))->isHidden());
+        QVERIFY(w.findChild<QLabel*>(ids::Progress)->isHidden());
     }
 
     void batchWithoutMarksSaysSo() {
         BukkenList& w = open(fiveProperties());
-        click(w, "Command3D10"); // 一括印刷
+        click(w, ids::PrintMarked); // 一括印刷
         QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("印刷対象が未設定です")});
         QCOMPARE(m_boxes->seen[0].buttons, ui::Buttons::Ok);
-        QCOMPARE(m_boxes->unexpected, 0);
+        QCOMPARE(m_boxes->unscripted, 0);
     }
 };
 
-QTEST_MAIN(BukkenListTest)
+} // namespace mimosa::test
+
+QTEST_MAIN(mimosa::test::BukkenListTest)
 #include "BukkenListTest.moc"

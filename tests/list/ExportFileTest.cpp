@@ -1,10 +1,10 @@
 #include "list/ExportFile.h"
-#include "common/ReadOnlyFolder.h"
 #include "model/Cp932.h"
 #include "model/ItemIO.h"
 #include "model/PropertyFile.h"
+#include "support/ReadOnlyFolder.h"
 
-#include "common/TempDir.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +16,11 @@
 
 #include <unistd.h>
 
-using namespace mimosa;
+namespace mimosa::test {
+
 namespace fs = std::filesystem;
 
 namespace {
-
-using testsupport::Listing;
-using testsupport::ReadFile;
-using testsupport::TempDir;
 
 std::string sj(std::string_view utf8) {
     return model::cp932::fromUtf8(utf8);
@@ -163,7 +160,7 @@ TEST(ExportMarked, ReadOnlyFolderIsAFailure) {
     TempDir dir;
     fs::create_directory(dir.path() / "ro");
     {
-        testsupport::ReadOnlyFolder ro((dir.path() / "ro").string());
+        ReadOnlyFolder ro((dir.path() / "ro").string());
         ASSERT_TRUE(ro.active());
         auto result = list::ExportMarked(dir.prefix() + "ro/20261231.d00", fiveProperties(), {0});
         EXPECT_FALSE(result);
@@ -186,3 +183,5 @@ TEST(ExportMarked, JapaneseFolderNameHeldAsCp932) {
     EXPECT_EQ(list::ExportFileName(exportPath, {2026, 12, 31}),
               dir.prefix() + sj("外部出力") + "/20261231.d01");
 }
+
+} // namespace mimosa::test

@@ -5,14 +5,15 @@
 #include "model/Cp932.h"
 #include "model/Cp932Qt.h"
 #include "model/PropertyFile.h"
-#include "ui/MessageBox.h"
+#include "support/MessageAnswerer.h"
+#include "support/ScratchApp.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace mimosa;
+namespace mimosa::test {
 
 namespace {
 
@@ -60,8 +61,9 @@ class ExportRunsTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    QList<ui::MessageRecord> m_boxes;
-    QList<ui::Answer> m_answers; // answers to Yes/No boxes, in turn; Yes when none left
+    std::optional<ScratchApp> m_app;
+    // Questions with no answer given get Yes.
+    std::optional<MessageAnswerer> m_boxes;
     FakeHost m_host;
 
     QString folder() const { return m_dir->path() + "/"; }
@@ -84,7 +86,7 @@ private slots:
     void init() {
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
-        model::ResetState();
+        m_app.emplace();
         auto& s = model::State().settings;
         s.ExportPath = folder().toStdString();
         s.CompanyName = sj("ＬＵＰＩＮＯ不動産");
@@ -92,39 +94,33 @@ private slots:
         fillList();
         m_host = FakeHost{};
         m_host.marked = {1, 3, 4}; // A001, B002, D004
-        m_boxes.clear();
-        m_answers.clear();
-        ui::SetMessageResponder([this](const ui::MessageRecord& box) {
-            m_boxes << box;
-            if (box.buttons == ui::Buttons::Ok)
-                return ui::Answer::Ok;
-            return m_answers.isEmpty() ? ui::Answer::Yes : m_answers.takeFirst();
-        });
+        m_boxes.emplace(ui::Answer::Yes);
     }
     void cleanup() {
-        ui::SetMessageResponder({});
+        m_boxes.reset();
+        m_app.reset();
         m_dir.reset();
     }
 
     void exportWithoutMarksRefuses() {
         m_host.marked.clear();
         list::ExportMarkedFile(m_host);
-        QCOMPARE(m_boxes.size(), 1);
-        QCOMPARE(m_boxes[0].text, QStringLiteral("出力対象が未設定です"));
-        QCOMPARE(m_boxes[0].buttons, ui::Buttons::Ok);
+        QCOMPARE(m_boxes->seen.size(), 1);
+        QCOMPARE(m_boxes->seen[0].text, QStringLiteral("出力対象が未設定です"));
+        QCOMPARE(m_boxes->seen[0].buttons, ui::Buttons::Ok);
         QCOMPARE(m_host.begins, 0);
         QVERIFY(entries(folder()).isEmpty());
     }
 
     void exportAsksWithTheFullPathAndNoWritesNothing() {
-        m_answers << ui::Answer::No;
+        m_boxes->answer(ui::Answer::No);
         list::ExportMarkedFile(m_host);
         const QString name =
             folder() + QString::fromStdString(list::DateStamp(list::Today())) + ".d00";
-        QCOMPARE(m_boxes.size(), 1);
-        QCOMPARE(m_boxes[0].text, name + "\r\r\nというファイル名で外部出力します");
-        QCOMPARE(m_boxes[0].buttons, ui::Buttons::YesNo);
-        QCOMPARE(m_boxes[0].defaultButton, ui::Answer::Yes);
+        QCOMPARE(m_boxes->seen.size(), 1);
+        QCOMPARE(m_boxes->seen[0].text, name + "\r\r\nというファイル名で外部出力します");
+        QCOMPARE(m_boxes->seen[0].buttons, ui::Buttons::YesNo);
+        QCOMPARE(m_boxes->seen[0].defaultButton, ui::Answer::Yes);
         QCOMPARE(m_host.begins, 0);
         QVERIFY(entries(folder()).isEmpty());
     }
@@ -133,8 +129,8 @@ private slots:
         const QString stamp = QString::fromStdString(list::DateStamp(list::Today()));
         QFile(folder() + stamp + ".d00").open(QIODevice::WriteOnly);
         list::ExportMarkedFile(m_host);
-        QCOMPARE(m_boxes.size(), 1); // the question only
-        QVERIFY(m_boxes[0].text.startsWith(folder() + stamp + ".d01\r\r\n"));
+        QCOMPARE(m_boxes->seen.size(), 1); // the question only
+        QVERIFY(m_boxes->seen[0].text.startsWith(folder() + stamp + ".d01\r\r\n"));
 
         const auto& st = model::State();
         QStringList expected;
@@ -161,8 +157,8 @@ private slots:
         const QString missing = folder() + "missing/";
         model::State().settings.ExportPath = missing.toStdString();
         list::ExportMarkedFile(m_host);
-        QCOMPARE(m_boxes.size(), 2);
-        QCOMPARE(m_boxes[1].text, QStringLiteral("外部出力に失敗しました\r\n") + missing);
+        QCOMPARE(m_boxes->seen.size(), 2);
+        QCOMPARE(m_boxes->seen[1].text, QStringLiteral("外部出力に失敗しました\r\n") + missing);
         QCOMPARE(m_host.begins, m_host.ends);
         QVERIFY(!m_host.inProgress);
         QVERIFY(entries(folder()).isEmpty());
@@ -171,34 +167,34 @@ private slots:
     void htmlWithoutMarksRefuses() {
         m_host.marked.clear();
         list::WriteHtmlPages(m_host);
-        QCOMPARE(m_boxes.size(), 1);
-        QCOMPARE(m_boxes[0].text, QStringLiteral("出力対象が未設定です"));
+        QCOMPARE(m_boxes->seen.size(), 1);
+        QCOMPARE(m_boxes->seen[0].text, QStringLiteral("出力対象が未設定です"));
         QVERIFY(entries(folder()).isEmpty());
     }
 
     void htmlWithoutMailAddressRefuses() {
         model::State().settings.ContactMailAddress.clear();
         list::WriteHtmlPages(m_host);
-        QCOMPARE(m_boxes.size(), 1);
-        QCOMPARE(m_boxes[0].text, QStringLiteral("メールアドレスが未設定です"));
-        QCOMPARE(m_boxes[0].buttons, ui::Buttons::Ok);
+        QCOMPARE(m_boxes->seen.size(), 1);
+        QCOMPARE(m_boxes->seen[0].text, QStringLiteral("メールアドレスが未設定です"));
+        QCOMPARE(m_boxes->seen[0].buttons, ui::Buttons::Ok);
         QCOMPARE(m_host.begins, 0);
         QVERIFY(entries(folder()).isEmpty());
     }
 
     void htmlAsksAndNoWritesNothing() {
-        m_answers << ui::Answer::No;
+        m_boxes->answer(ui::Answer::No);
         list::WriteHtmlPages(m_host);
-        QCOMPARE(m_boxes.size(), 1);
-        QCOMPARE(m_boxes[0].text, folder() + QStringLiteral("\r\nにＨＴＭＬ文を作成します"));
-        QCOMPARE(m_boxes[0].defaultButton, ui::Answer::Yes);
+        QCOMPARE(m_boxes->seen.size(), 1);
+        QCOMPARE(m_boxes->seen[0].text, folder() + QStringLiteral("\r\nにＨＴＭＬ文を作成します"));
+        QCOMPARE(m_boxes->seen[0].defaultButton, ui::Answer::Yes);
         QCOMPARE(m_host.begins, 0);
         QVERIFY(entries(folder()).isEmpty());
     }
 
     void htmlWritesOnePagePerMarkedProperty() {
         list::WriteHtmlPages(m_host);
-        QCOMPARE(m_boxes.size(), 1); // the question only
+        QCOMPARE(m_boxes->seen.size(), 1); // the question only
         QCOMPARE(entries(folder()), QStringList({"A001.htm", "B002.htm", "D004.htm"}));
         QCOMPARE(m_host.progress.size(), 3);
         QVERIFY(m_host.progress[2].startsWith(QStringLiteral("《出力中》3/3件\r\r\nD004  ")));
@@ -219,8 +215,8 @@ private slots:
         QCOMPARE(entries(folder() + "out"), QStringList({"D004.htm", "a"}));
         QVERIFY(entries(folder() + "out/a").isEmpty());
         QCOMPARE(m_host.progress.size(), 3);
-        QCOMPARE(m_boxes.size(), 2);
-        const QString closing = m_boxes[1].text;
+        QCOMPARE(m_boxes->seen.size(), 2);
+        const QString closing = m_boxes->seen[1].text;
         QVERIFY2(closing.contains(QStringLiteral("「../x」")), qPrintable(closing));
         QVERIFY2(closing.contains(QStringLiteral("「a/b」")), qPrintable(closing));
         QVERIFY(!closing.contains("D004"));
@@ -229,8 +225,8 @@ private slots:
     void htmlReportsPagesThatCannotBeWritten() {
         model::State().settings.ExportPath = (folder() + "missing/").toStdString();
         list::WriteHtmlPages(m_host);
-        QCOMPARE(m_boxes.size(), 2);
-        const QString closing = m_boxes[1].text;
+        QCOMPARE(m_boxes->seen.size(), 2);
+        const QString closing = m_boxes->seen[1].text;
         for (const char* code : {"A001", "B002", "D004"})
             QVERIFY2(closing.contains(QString("「%1」").arg(code)), qPrintable(closing));
         QVERIFY(closing.contains(folder() + "missing/"));
@@ -238,5 +234,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ExportRunsTest)
+} // namespace mimosa::test
+
+QTEST_GUILESS_MAIN(mimosa::test::ExportRunsTest)
 #include "ExportRunsTest.moc"

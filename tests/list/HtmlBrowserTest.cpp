@@ -16,7 +16,7 @@
 
 #include <unistd.h>
 
-using namespace mimosa;
+namespace mimosa::test {
 
 namespace {
 
@@ -207,5 +207,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(HtmlBrowserTest)
+} // namespace mimosa::test
+
+QTEST_GUILESS_MAIN(mimosa::test::HtmlBrowserTest)
 #include "HtmlBrowserTest.moc"

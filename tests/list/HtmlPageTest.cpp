@@ -2,7 +2,7 @@
 #include "model/AtomicFile.h"
 #include "model/Cp932.h"
 
-#include "common/TempDir.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +11,11 @@
 #include <functional>
 #include <sstream>
 
-using namespace mimosa;
+namespace mimosa::test {
+
 namespace fs = std::filesystem;
 
 namespace {
-
-using testsupport::Listing;
-using testsupport::ReadFile;
-using testsupport::TempDir;
 
 std::string sj(std::string_view utf8) {
     return model::cp932::fromUtf8(utf8);
@@ -275,3 +272,5 @@ TEST(HtmlPage, LowerCaseCodeKeepsItsCaseInTheFileName) {
     ASSERT_EQ(result.outcome, list::PageResult::Outcome::Written) << result.error;
     EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"a01b02.htm"});
 }
+
+} // namespace mimosa::test

@@ -2,9 +2,12 @@
 // the user adds a property, edits another and deletes a third in the list
 // window and the entry form, and ends the program. The data file written is
 // compared with one written by hand.
-#include "ListTestSupport.h"
-
+#include "app/MainWindowIds.h"
 #include "app/Startup.h"
+#include "entry/ItemInputIds.h"
+#include "list/BukkenListIds.h"
+#include "model/Cp932.h"
+#include "support/MessageAnswerer.h"
 
 #include <QApplication>
 #include <QFile>
@@ -12,12 +15,13 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 #include <functional>
 
-using namespace mimosa;
+namespace mimosa::test {
 
 namespace {
 
@@ -82,7 +86,7 @@ void typeInto(QWidget& form, const char* box, const QString& text) {
 }
 
 void clickLine(QWidget& listWindow, int row) {
-    auto* list = child<QListView>(listWindow, "List1");
+    auto* list = child<QListView>(listWindow, list::ids::List);
     if (!list)
         return;
     const QRect r = list->visualRect(list->model()->index(row, 0));
@@ -103,42 +107,42 @@ private slots:
             QVERIFY(data.open(QIODevice::WriteOnly));
             data.write(fixture("list-before.DAT"));
         }
-        listtest::Boxes boxes; // the first start's "データを初期化します"
+        MessageAnswerer boxes(ui::Answer::No); // the first start's "データを初期化します"
 
-        whenModal("MainWindow", [](QWidget& main) {
-            whenModal("BukkenList", [&main](QWidget& list) {
+        whenModal(app::ids::Window, [](QWidget& main) {
+            whenModal(list::ids::Window, [&main](QWidget& list) {
                 // Add: a new property from the default one, with its own code,
                 // name and room.
-                whenModal("ItemInput", [](QWidget& form) {
-                    auto* code = child<QLineEdit>(form, "Text17");
+                whenModal(entry::ids::Window, [](QWidget& form) {
+                    auto* code = child<QLineEdit>(form, entry::ids::Code);
                     code->setFocus();
                     QTest::keyClicks(code, QStringLiteral("d004"));
-                    typeInto(form, "Text1", QStringLiteral("グリーンハイツ"));
-                    typeInto(form, "Text2", QStringLiteral("305"));
-                    clickButton(form, "Command3D3"); // 登録
+                    typeInto(form, entry::ids::BuildingName, QStringLiteral("グリーンハイツ"));
+                    typeInto(form, entry::ids::RoomNo, QStringLiteral("305"));
+                    clickButton(form, entry::ids::Save);
                 });
-                clickButton(list, "Command3D2"); // 追加
+                clickButton(list, list::ids::Add);
 
                 // Edit B002 (second line): a new rent.
                 clickLine(list, 1);
-                whenModal("ItemInput", [](QWidget& form) {
-                    typeInto(form, "Text4", QStringLiteral("55000"));
-                    clickButton(form, "Command3D3");
+                whenModal(entry::ids::Window, [](QWidget& form) {
+                    typeInto(form, entry::ids::Rent, QStringLiteral("55000"));
+                    clickButton(form, entry::ids::Save);
                 });
-                clickButton(list, "Command3D1"); // 修正
+                clickButton(list, list::ids::Edit);
 
                 // Delete C003, now the third line.
                 clickLine(list, 2);
-                clickButton(list, "Command3D3"); // 削除, answered Yes
-                clickButton(list, "Command3D4"); // 戻る
-                clickButton(main, "Command3D1"); // 終了
+                clickButton(list, list::ids::Delete); // answered Yes
+                clickButton(list, list::ids::Back);
+                clickButton(main, app::ids::Quit);
             });
-            clickButton(main, "Command1"); // 項目入力＆印刷
+            clickButton(main, app::ids::ItemInput);
         });
         boxes.answer(ui::Answer::Yes);
         app::RunApplication(appDir);
 
-        QCOMPARE(boxes.unexpected, 0);
+        QCOMPARE(boxes.unscripted, 0);
         QVERIFY(boxes.texts().contains(QStringLiteral("「メゾン桜 5」\r\nを削除します")));
         QFile written(appDir + QStringLiteral("/BUKKEN.DAT"));
         QVERIFY(written.open(QIODevice::ReadOnly));
@@ -153,5 +157,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(ListEndToEndTest)
+} // namespace mimosa::test
+
+QTEST_MAIN(mimosa::test::ListEndToEndTest)
 #include "ListEndToEndTest.moc"

@@ -8,7 +8,8 @@
 #include <numeric>
 #include <random>
 
-using namespace mimosa;
+namespace mimosa::test {
+
 using list::BuildListLine;
 using list::LineColumns;
 using list::LineLess;
@@ -243,3 +244,5 @@ TEST(ListLines, LinesAddedAfterRemovalsKeepTheirOwnTextAndSlot) {
     EXPECT_EQ(got, want);
     EXPECT_FALSE(lines.isMarked(4));
 }
+
+} // namespace mimosa::test

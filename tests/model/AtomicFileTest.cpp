@@ -7,7 +7,9 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-namespace mimosa::model::test {
+namespace mimosa::test {
+
+using namespace model;
 namespace {
 
 class AtomicFileTest : public ModelTest {
@@ -108,4 +110,4 @@ TEST_F(AtomicFileTest, DiskFullHalfwayThroughTheWrite) {
 }
 
 } // namespace
-} // namespace mimosa::model::test
+} // namespace mimosa::test

@@ -4,7 +4,9 @@
 
 #include <string>
 
-namespace mimosa::model::cp932 {
+namespace mimosa::test {
+
+using namespace model::cp932;
 namespace {
 
 struct RoundTrip {
@@ -121,4 +123,4 @@ TEST(Cp932, LongTextConverts) {
 }
 
 } // namespace
-} // namespace mimosa::model::cp932
+} // namespace mimosa::test

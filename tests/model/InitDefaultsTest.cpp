@@ -2,7 +2,9 @@
 
 #include "TestSupport.h"
 
-namespace mimosa::model::test {
+namespace mimosa::test {
+
+using namespace model;
 namespace {
 
 class InitDefaultsTest : public ModelTest {};
@@ -84,4 +86,4 @@ TEST(FitCode, SixBytes) {
 }
 
 } // namespace
-} // namespace mimosa::model::test
+} // namespace mimosa::test

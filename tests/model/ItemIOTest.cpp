@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace mimosa::model {
+namespace mimosa::test {
+
+using namespace model;
 namespace {
 
 enum class Kind { Int16, Int32, Float, Text, Code };
@@ -213,9 +215,11 @@ TEST(ItemIO, FloatsComeBackExactly) {
 }
 
 } // namespace
-} // namespace mimosa::model
+} // namespace mimosa::test
 
-namespace mimosa::model {
+namespace mimosa::test {
+
+using namespace model;
 namespace {
 
 // Short decimals take a quick path; it must round exactly as the general
@@ -245,4 +249,4 @@ TEST(ItemReader, ShortDecimalsRoundLikeTheGeneralConversion) {
 }
 
 } // namespace
-} // namespace mimosa::model
+} // namespace mimosa::test

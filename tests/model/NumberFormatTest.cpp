@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <limits>
 
-namespace mimosa::model {
+namespace mimosa::test {
+
+using namespace model;
 namespace {
 
 struct FloatCase {
@@ -124,9 +126,11 @@ TEST(RoundHalfEven, Halves) {
 }
 
 } // namespace
-} // namespace mimosa::model
+} // namespace mimosa::test
 
-namespace mimosa::model {
+namespace mimosa::test {
+
+using namespace model;
 namespace {
 
 // A value written with seven digits reads back as a float that is written
@@ -156,9 +160,11 @@ TEST(FormatFloat, StableFromOneSaveToTheNext) {
 }
 
 } // namespace
-} // namespace mimosa::model
+} // namespace mimosa::test
 
-namespace mimosa::model {
+namespace mimosa::test {
+
+using namespace model;
 namespace {
 
 TEST(FormatFloat, WholeAndHalfValuesAsTheGeneralForm) {
@@ -176,4 +182,4 @@ TEST(FormatFloat, WholeAndHalfValuesAsTheGeneralForm) {
 }
 
 } // namespace
-} // namespace mimosa::model
+} // namespace mimosa::test

@@ -5,7 +5,9 @@
 
 #include <sys/stat.h>
 
-namespace mimosa::model::test {
+namespace mimosa::test {
+
+using namespace model;
 namespace {
 
 // The three records of three-records.dat, field by field.
@@ -172,7 +174,7 @@ const DamageCase kDamageCases[] = {
 class PropertyDamageTest : public PropertyFileTest,
                            public ::testing::WithParamInterface<DamageCase> {};
 
-TEST_P(PropertyDamageTest, LoadsWhatThePartSaysAndSavesExactlyThat) {
+TEST_P(PropertyDamageTest, LoadsEveryWholeRecordAndSavesOnlyThose) {
     const DamageCase& c = GetParam();
     std::string bytes;
     if (c.make) {
@@ -347,4 +349,4 @@ TEST_F(PropertyFileTest, FileThatCannotBeReadIsKeptAsideBeforeTheNextSave) {
 }
 
 } // namespace
-} // namespace mimosa::model::test
+} // namespace mimosa::test

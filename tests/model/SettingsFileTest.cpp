@@ -5,7 +5,9 @@
 
 #include <sys/stat.h>
 
-namespace mimosa::model::test {
+namespace mimosa::test {
+
+using namespace model;
 namespace {
 
 class SettingsFileTest : public ModelTest {
@@ -222,9 +224,11 @@ TEST_F(SettingsFileTest, SaveIntoReadOnlyFolderKeepsOldFileSilently) {
 }
 
 } // namespace
-} // namespace mimosa::model::test
+} // namespace mimosa::test
 
-namespace mimosa::model::test {
+namespace mimosa::test {
+
+using namespace model;
 namespace {
 
 TEST_F(SettingsFileTest, BytesThatAreNotCp932SurviveLoadAndSave) {
@@ -241,4 +245,4 @@ TEST_F(SettingsFileTest, BytesThatAreNotCp932SurviveLoadAndSave) {
 }
 
 } // namespace
-} // namespace mimosa::model::test
+} // namespace mimosa::test

@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-namespace mimosa::model::test {
+namespace mimosa::test {
 
 inline std::string Fixture(const std::string& name) {
-    auto bytes = ReadWholeFile(std::string(MIMOSA_FIXTURES) + "/model/fixtures/" + name);
+    auto bytes = model::ReadWholeFile(std::string(MIMOSA_FIXTURES) + "/model/fixtures/" + name);
     if (!bytes)
         ADD_FAILURE() << "missing fixture " << name;
     return bytes.value_or("");
 }
 
 inline std::string Sj(const char* utf8) {
-    return cp932::fromUtf8(utf8);
+    return model::cp932::fromUtf8(utf8);
 }
 
 // A fresh folder per test, used as AppPath; hooks that record what the core
@@ -29,7 +29,7 @@ inline std::string Sj(const char* utf8) {
 class ModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetState();
+        model::ResetState();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string(info->test_suite_name()) + "." + info->name();
         for (char& c : name)
@@ -38,19 +38,19 @@ protected:
         m_dir = std::filesystem::temp_directory_path() / "mimosa-model-tests" / name;
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir);
-        State().AppPath = m_dir.string() + "/";
-        GetHooks() = Hooks{};
-        GetHooks().notice = [this](std::string_view t) {
+        model::State().AppPath = m_dir.string() + "/";
+        model::GetHooks() = model::Hooks{};
+        model::GetHooks().notice = [this](std::string_view t) {
             m_events.push_back("notice:" + std::string(t));
         };
-        GetHooks().playSound = [this](std::string_view f) {
+        model::GetHooks().playSound = [this](std::string_view f) {
             m_events.push_back("sound:" + std::string(f));
         };
-        GetHooks().faceInstalled = [this](std::string_view) { return m_msFacesInstalled; };
+        model::GetHooks().faceInstalled = [this](std::string_view) { return m_msFacesInstalled; };
     }
     void TearDown() override {
-        GetHooks() = Hooks{};
-        ResetState();
+        model::GetHooks() = model::Hooks{};
+        model::ResetState();
         std::error_code ec;
         std::filesystem::permissions(m_dir, std::filesystem::perms::owner_all, ec);
         std::filesystem::remove_all(m_dir, ec);
@@ -58,10 +58,10 @@ protected:
 
     std::string path(const std::string& name) const { return (m_dir / name).string(); }
     void write(const std::string& name, const std::string& bytes) const {
-        ASSERT_TRUE(WriteFileAtomic(path(name), bytes));
+        ASSERT_TRUE(model::WriteFileAtomic(path(name), bytes));
     }
     std::string read(const std::string& name) const {
-        return ReadWholeFile(path(name)).value_or("<missing>");
+        return model::ReadWholeFile(path(name)).value_or("<missing>");
     }
 
     std::filesystem::path m_dir;
@@ -69,4 +69,4 @@ protected:
     bool m_msFacesInstalled = true;
 };
 
-} // namespace mimosa::model::test
+} // namespace mimosa::test

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-namespace mimosa::model::test {
+namespace mimosa::test {
 
 inline void AsUnprivileged(const std::function<void()>& step) {
     if (geteuid() != 0) {
@@ -24,4 +24,4 @@ inline void AsUnprivileged(const std::function<void()>& step) {
         _exit(3);
 }
 
-} // namespace mimosa::model::test
+} // namespace mimosa::test

@@ -5,9 +5,11 @@
 #include "model/SettingsFile.h"
 #include "settings/PreviewPanel.h"
 #include "settings/Setting.h"
+#include "settings/SettingIds.h"
 #include "settings/SettingsDialogHost.h"
+#include "support/MessageAnswerer.h"
+#include "support/ScratchApp.h"
 #include "ui/FontService.h"
-#include "ui/MessageBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,13 +21,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 #include <memory>
 
-using namespace mimosa;
+namespace mimosa::test {
+
+namespace ids = settings::ids;
+
 using settings::Setting;
 
 namespace {
@@ -96,20 +100,15 @@ private:
         return !m_dialog->isVisible() && m_dialog->result() == QDialog::Accepted;
     }
 
-    std::unique_ptr<QTemporaryDir> m_appDir;
+    std::optional<MessageAnswerer> m_boxes;
+    std::optional<ScratchApp> m_app;
     std::unique_ptr<Setting> m_dialog;
-    QStringList m_messages;
 };
 
 void SettingDialogTest::init() {
-    m_messages.clear();
-    ui::SetMessageResponder([this](const ui::MessageRecord& m) {
-        m_messages << m.text;
-        return ui::Answer::Ok;
-    });
-    m_appDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_appDir->isValid());
-    const QString dir = m_appDir->path() + QLatin1Char('/');
+    m_boxes.emplace(ui::Answer::No);
+    m_app.emplace();
+    const QString dir = m_app->path() + QLatin1Char('/');
     writeBitmap(dir + QStringLiteral("BG01.BMP"), Qt::red);
     writeBitmap(dir + QStringLiteral("BG02.BMP"), Qt::blue);
     writeBitmap(dir + QStringLiteral("temp.bmp"), Qt::green);
@@ -120,8 +119,6 @@ void SettingDialogTest::init() {
     }
     QDir(dir).mkdir(QStringLiteral("export"));
 
-    model::ResetState();
-    app::InitEnvironment(m_appDir->path());
     app::InstallModelHooks();
     model::Settings& s = model::State().settings;
     s.SoundOn = 1;
@@ -137,8 +134,8 @@ void SettingDialogTest::init() {
 
 void SettingDialogTest::cleanup() {
     m_dialog.reset();
-    ui::SetMessageResponder({});
-    m_appDir.reset();
+    m_boxes.reset();
+    m_app.reset();
 }
 
 std::unique_ptr<Setting> SettingDialogTest::open(const QStringList& families) {
@@ -175,7 +172,7 @@ void SettingDialogTest::pick(QComboBox* box, int index) {
 }
 
 void SettingDialogTest::clickOk() {
-    QTest::mouseClick(control<QPushButton>("Command3D1"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(ids::Ok), Qt::LeftButton);
 }
 
 void SettingDialogTest::loadShowsTheSettings() {
@@ -193,7 +190,8 @@ void SettingDialogTest::loadShowsTheSettings() {
 
     const QStringList faces = {QStringLiteral("IPA Pゴシック"), QStringLiteral("IPAゴシック"),
                                QStringLiteral("IPA明朝")};
-    const char* const fontBoxes[] = {"Combo1_0", "Combo1_1", "Combo1_2", "Combo1_3", "Combo1_4"};
+    const char* const fontBoxes[] = {ids::FontBoxes[0], ids::FontBoxes[1], ids::FontBoxes[2],
+                                     ids::FontBoxes[3], ids::FontBoxes[4]};
     const char* const faceShown[] = {"IPAゴシック", "IPAゴシック", "IPA明朝", "IPAゴシック",
                                      "IPA明朝"};
     for (int i = 0; i < 5; ++i) {
@@ -204,22 +202,24 @@ void SettingDialogTest::loadShowsTheSettings() {
         QCOMPARE(items, faces);
         QCOMPARE(box->currentText(), QString::fromUtf8(faceShown[i]));
     }
-    QCOMPARE(control<QCheckBox>("Check3D1_2")->isChecked(), true);
-    QCOMPARE(control<QCheckBox>("Check3D1_0")->isChecked(), false);
-    QCOMPARE(control<QComboBox>("Combo2_0")->currentText(), QStringLiteral("BG01.BMP"));
-    QCOMPARE(control<QComboBox>("Combo2_1")->currentText(), QStringLiteral("BG02.BMP"));
-    QCOMPARE(control<QLineEdit>("Text1")->text(), QStringLiteral("12.50"));
-    QCOMPARE(control<QLineEdit>("Text2")->text(), QStringLiteral("3"));
-    QCOMPARE(control<QLineEdit>("Text3")->text(), QStringLiteral("-2"));
-    QCOMPARE(control<QLineEdit>("Text4")->text(), QStringLiteral("ＬＵＰＩＮＯ不動産"));
-    QCOMPARE(control<QLineEdit>("Text5")->text(), m_appDir->path() + QLatin1Char('/'));
-    QCOMPARE(control<settings::PreviewPanel>("Panel3D1")->caption(),
+    QCOMPARE(control<QCheckBox>(ids::ItalicBoxes[2])->isChecked(), true);
+    QCOMPARE(control<QCheckBox>(ids::ItalicBoxes[0])->isChecked(), false);
+    QCOMPARE(control<QComboBox>(ids::BackgroundBoxes[0])->currentText(),
+             QStringLiteral("BG01.BMP"));
+    QCOMPARE(control<QComboBox>(ids::BackgroundBoxes[1])->currentText(),
+             QStringLiteral("BG02.BMP"));
+    QCOMPARE(control<QLineEdit>(ids::Scale)->text(), QStringLiteral("12.50"));
+    QCOMPARE(control<QLineEdit>(ids::TopMargin)->text(), QStringLiteral("3"));
+    QCOMPARE(control<QLineEdit>(ids::LeftMargin)->text(), QStringLiteral("-2"));
+    QCOMPARE(control<QLineEdit>(ids::CompanyName)->text(), QStringLiteral("ＬＵＰＩＮＯ不動産"));
+    QCOMPARE(control<QLineEdit>(ids::ExportPath)->text(), m_app->path() + QLatin1Char('/'));
+    QCOMPARE(control<settings::PreviewPanel>(ids::Preview)->caption(),
              QStringLiteral("漢字\r\n123ABC"));
-    QCOMPARE(control<QPushButton>("Command3D1")->text(), QStringLiteral("ＯＫ"));
-    QCOMPARE(control<QPushButton>("Command3D2")->text(), QStringLiteral("ｷｬﾝｾﾙ"));
+    QCOMPARE(control<QPushButton>(ids::Ok)->text(), QStringLiteral("ＯＫ"));
+    QCOMPARE(control<QPushButton>(ids::Cancel)->text(), QStringLiteral("ｷｬﾝｾﾙ"));
 
     clickOk();
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_boxes->texts().isEmpty());
     QVERIFY(accepted());
     QCOMPARE(model::State().settings.PrintScale, 12.5f);
 }
@@ -251,35 +251,35 @@ void SettingDialogTest::magnification() {
     QFETCH(float, stored);
     model::State().settings.PrintScale = 3.0f;
     m_dialog = open();
-    type("Text1", typed);
+    type(ids::Scale, typed);
     clickOk();
-    QCOMPARE(control<QLineEdit>("Text1")->text(), shown);
+    QCOMPARE(control<QLineEdit>(ids::Scale)->text(), shown);
     QCOMPARE(accepted(), ok);
     if (ok) {
-        QVERIFY(m_messages.isEmpty());
+        QVERIFY(m_boxes->texts().isEmpty());
         QCOMPARE(model::State().settings.PrintScale, stored);
     } else {
-        QCOMPARE(m_messages,
+        QCOMPARE(m_boxes->texts(),
                  QStringList{QStringLiteral("印刷倍率は 1.0～99.9 の間で指定して下さい")});
-        QCOMPARE(QApplication::focusWidget(), control<QLineEdit>("Text1"));
+        QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(ids::Scale));
         QCOMPARE(model::State().settings.PrintScale, 3.0f);
     }
 }
 
 void SettingDialogTest::magnificationTakesFourTypedCharacters() {
     m_dialog = open();
-    type("Text1", QStringLiteral("12.345"));
-    QCOMPARE(control<QLineEdit>("Text1")->text(), QStringLiteral("12.3"));
+    type(ids::Scale, QStringLiteral("12.345"));
+    QCOMPARE(control<QLineEdit>(ids::Scale)->text(), QStringLiteral("12.3"));
 }
 
 void SettingDialogTest::uninstalledFaceMustBeChosen() {
     model::State().settings.FontNames[3] = bytes("ＭＳ Ｐ明朝風");
     m_dialog = open();
-    auto* box = control<QComboBox>("Combo1_3");
+    auto* box = control<QComboBox>(ids::FontBoxes[3]);
     QCOMPARE(box->currentIndex(), -1);
     QVERIFY(box->currentText().isEmpty());
     clickOk();
-    QCOMPARE(m_messages, QStringList{QStringLiteral("フォントが未指定です")});
+    QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("フォントが未指定です")});
     QCOMPARE(QApplication::focusWidget(), box);
     QVERIFY(!accepted());
     QCOMPARE(model::State().settings.FontNames[3], bytes("ＭＳ Ｐ明朝風"));
@@ -293,38 +293,40 @@ void SettingDialogTest::uninstalledFaceMustBeChosen() {
 void SettingDialogTest::badMagnificationReportedBeforeEmptyFont() {
     model::State().settings.FontNames[0] = bytes("存在しない書体");
     m_dialog = open();
-    type("Text1", QStringLiteral("0"));
+    type(ids::Scale, QStringLiteral("0"));
     clickOk();
-    QCOMPARE(m_messages, QStringList{QStringLiteral("印刷倍率は 1.0～99.9 の間で指定して下さい")});
+    QCOMPARE(m_boxes->texts(),
+             QStringList{QStringLiteral("印刷倍率は 1.0～99.9 の間で指定して下さい")});
 }
 
 void SettingDialogTest::exportPathCompletedWithSlash() {
     m_dialog = open();
-    type("Text5", QStringLiteral("  ") + m_appDir->path() + QStringLiteral("/export  "));
+    type(ids::ExportPath, QStringLiteral("  ") + m_app->path() + QStringLiteral("/export  "));
     clickOk();
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_boxes->texts().isEmpty());
     QVERIFY(accepted());
     QCOMPARE(model::State().settings.ExportPath,
-             QFile::encodeName(m_appDir->path() + QStringLiteral("/export/")).toStdString());
+             QFile::encodeName(m_app->path() + QStringLiteral("/export/")).toStdString());
 }
 
 void SettingDialogTest::missingExportFolderKeepsCompletedPath() {
     m_dialog = open();
-    const QString missing = m_appDir->path() + QStringLiteral("/nowhere");
-    type("Text5", missing);
-    auto* ok = control<QPushButton>("Command3D1");
+    const QString missing = m_app->path() + QStringLiteral("/nowhere");
+    type(ids::ExportPath, missing);
+    auto* ok = control<QPushButton>(ids::Ok);
     clickOk();
-    QCOMPARE(m_messages, QStringList{QStringLiteral("外部出力パスのディレクトリが存在しません")});
-    QCOMPARE(control<QLineEdit>("Text5")->text(), missing + QLatin1Char('/'));
+    QCOMPARE(m_boxes->texts(),
+             QStringList{QStringLiteral("外部出力パスのディレクトリが存在しません")});
+    QCOMPARE(control<QLineEdit>(ids::ExportPath)->text(), missing + QLatin1Char('/'));
     QCOMPARE(QApplication::focusWidget(), ok); // not moved
     QVERIFY(!accepted());
     QCOMPARE(model::State().settings.ExportPath, model::State().AppPath);
 
     // An empty path names the root folder, which exists.
-    m_messages.clear();
-    type("Text5", QString());
+    m_boxes->clear();
+    type(ids::ExportPath, QString());
     clickOk();
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_boxes->texts().isEmpty());
     QCOMPARE(model::State().settings.ExportPath, std::string("/"));
 }
 
@@ -347,8 +349,8 @@ void SettingDialogTest::margins() {
     QFETCH(QString, typed);
     QFETCH(bool, ok);
     QFETCH(int, stored);
-    for (const char* box : {"Text2", "Text3"}) {
-        m_messages.clear();
+    for (const char* box : {ids::TopMargin, ids::LeftMargin}) {
+        m_boxes->clear();
         model::State().settings.TopMargin = 7;
         model::State().settings.LeftMargin = 7;
         m_dialog = open();
@@ -358,11 +360,11 @@ void SettingDialogTest::margins() {
         const int top = s.TopMargin, left = s.LeftMargin;
         QCOMPARE(accepted(), ok);
         if (ok) {
-            QVERIFY(m_messages.isEmpty());
-            QCOMPARE(QByteArray(box) == "Text2" ? top : left, stored);
-            QCOMPARE(QByteArray(box) == "Text2" ? left : top, 7);
+            QVERIFY(m_boxes->texts().isEmpty());
+            QCOMPARE(QByteArray(box) == ids::TopMargin ? top : left, stored);
+            QCOMPARE(QByteArray(box) == ids::TopMargin ? left : top, 7);
         } else {
-            QCOMPARE(m_messages,
+            QCOMPARE(m_boxes->texts(),
                      QStringList{QStringLiteral("余白は -32768～32767 の間で指定して下さい")});
             QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(box));
             QCOMPARE(top, 7);
@@ -375,7 +377,8 @@ void SettingDialogTest::backgroundListsUpperCaseWithoutWorkingPicture() {
     m_dialog = open();
     const QStringList expected = {QStringLiteral("BG01.BMP"), QStringLiteral("BG02.BMP"),
                                   QStringLiteral("BG04.WMF"), QStringLiteral("BROKEN.BMP")};
-    for (const char* name : {"Combo2_0", "Combo2_1", "Combo2_2"}) {
+    for (const char* name :
+         {ids::BackgroundBoxes[0], ids::BackgroundBoxes[1], ids::BackgroundBoxes[2]}) {
         auto* box = control<QComboBox>(name);
         QStringList items;
         for (int j = 0; j < box->count(); ++j)
@@ -389,8 +392,10 @@ void SettingDialogTest::lowerCaseFileStoredByItsRealName() {
     model::State().settings.BackgroundFiles[1] = "BG04.WMF";
     model::State().settings.BackgroundFiles[2] = "bg02.bmp";
     m_dialog = open();
-    QCOMPARE(control<QComboBox>("Combo2_1")->currentText(), QStringLiteral("BG04.WMF"));
-    QCOMPARE(control<QComboBox>("Combo2_2")->currentText(), QStringLiteral("BG02.BMP"));
+    QCOMPARE(control<QComboBox>(ids::BackgroundBoxes[1])->currentText(),
+             QStringLiteral("BG04.WMF"));
+    QCOMPARE(control<QComboBox>(ids::BackgroundBoxes[2])->currentText(),
+             QStringLiteral("BG02.BMP"));
     clickOk();
     QVERIFY(accepted());
     // Stored as the file is named, so AppPath + name opens it.
@@ -420,25 +425,26 @@ void SettingDialogTest::mail() {
     QFETCH(QString, stored);
     model::State().settings.ContactMailAddress = "old@example.jp";
     m_dialog = open();
-    QCOMPARE(control<QLineEdit>("Text6")->text(), QStringLiteral("old@example.jp"));
-    type("Text6", typed);
+    QCOMPARE(control<QLineEdit>(ids::MailAddress)->text(), QStringLiteral("old@example.jp"));
+    type(ids::MailAddress, typed);
     clickOk();
     QCOMPARE(accepted(), ok);
     if (ok) {
-        QVERIFY(m_messages.isEmpty());
+        QVERIFY(m_boxes->texts().isEmpty());
         QCOMPARE(model::State().settings.ContactMailAddress, stored.toStdString());
     } else {
-        QCOMPARE(m_messages, QStringList{QStringLiteral("メールアドレスの形式が正しくありません")});
-        QCOMPARE(QApplication::focusWidget(), control<QLineEdit>("Text6"));
+        QCOMPARE(m_boxes->texts(),
+                 QStringList{QStringLiteral("メールアドレスの形式が正しくありません")});
+        QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(ids::MailAddress));
         QCOMPARE(model::State().settings.ContactMailAddress, std::string("old@example.jp"));
     }
 }
 
 void SettingDialogTest::companyNameKeptInCp932() {
     m_dialog = open();
-    type("Text4", QStringLiteral("  Café \"ミモザ\"　"));
+    type(ids::CompanyName, QStringLiteral("  Café \"ミモザ\"　"));
     // Typed characters enter in their stored form.
-    QCOMPARE(control<QLineEdit>("Text4")->text(), QStringLiteral("  Caf？ ”ミモザ”　"));
+    QCOMPARE(control<QLineEdit>(ids::CompanyName)->text(), QStringLiteral("  Caf？ ”ミモザ”　"));
     clickOk();
     QVERIFY(accepted());
     QCOMPARE(model::State().settings.CompanyName, bytes("Caf？ ”ミモザ”"));
@@ -455,27 +461,27 @@ void SettingDialogTest::cancelChangesNothing() {
         }
         for (int i = 0; i < 3; ++i)
             pick(control<QComboBox>(qPrintable(QStringLiteral("Combo2_%1").arg(i))), 2);
-        type("Text1", QStringLiteral("5"));
-        type("Text2", QStringLiteral("10"));
-        type("Text3", QStringLiteral("20"));
-        type("Text4", QStringLiteral("別の会社"));
-        type("Text5", QStringLiteral("/tmp"));
-        type("Text6", QStringLiteral("a@b.jp"));
+        type(ids::Scale, QStringLiteral("5"));
+        type(ids::TopMargin, QStringLiteral("10"));
+        type(ids::LeftMargin, QStringLiteral("20"));
+        type(ids::CompanyName, QStringLiteral("別の会社"));
+        type(ids::ExportPath, QStringLiteral("/tmp"));
+        type(ids::MailAddress, QStringLiteral("a@b.jp"));
         if (byEscape)
-            QTest::keyClick(control<QLineEdit>("Text6"), Qt::Key_Escape);
+            QTest::keyClick(control<QLineEdit>(ids::MailAddress), Qt::Key_Escape);
         else
-            QTest::mouseClick(control<QPushButton>("Command3D2"), Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(ids::Cancel), Qt::LeftButton);
         QVERIFY(!m_dialog->isVisible());
         QCOMPARE(m_dialog->result(), int(QDialog::Rejected));
         QVERIFY(model::State().settings == before);
     }
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_boxes->texts().isEmpty());
 }
 
 void SettingDialogTest::previewsFollowFocusAndChoices() {
     m_dialog = open();
-    auto* panel = control<settings::PreviewPanel>("Panel3D1");
-    auto* image = control<QLabel>("Image1");
+    auto* panel = control<settings::PreviewPanel>(ids::Preview);
+    auto* image = control<QLabel>(ids::PreviewImage);
     const QColor panelBack = panel->palette().color(QPalette::Window);
     auto centre = [image] {
         const QImage shown = image->pixmap().toImage();
@@ -483,28 +489,29 @@ void SettingDialogTest::previewsFollowFocusAndChoices() {
     };
 
     // A font group: the sample text in its face and italic, no picture.
-    pick(control<QComboBox>("Combo1_2"), 1); // IPAゴシック
+    pick(control<QComboBox>(ids::FontBoxes[2]), 1); // IPAゴシック
     QVERIFY(!image->isVisible());
     QCOMPARE(panel->captionColor(), QColor(Qt::black));
     QCOMPARE(panel->font().family(), ui::MakeFont(QStringLiteral("IPAゴシック"), 10).family());
     QVERIFY(panel->font().italic());
     QCOMPARE(panel->font().pointSizeF(), 31.5);
-    QTest::mouseClick(control<QCheckBox>("Check3D1_2"), Qt::LeftButton);
+    QTest::mouseClick(control<QCheckBox>(ids::ItalicBoxes[2]), Qt::LeftButton);
     QVERIFY(!panel->font().italic());
 
     // A background: its picture fills the area and hides the sample text.
-    control<QComboBox>("Combo2_1")->setFocus(Qt::TabFocusReason);
+    control<QComboBox>(ids::BackgroundBoxes[1])->setFocus(Qt::TabFocusReason);
     QVERIFY(image->isVisible());
     QCOMPARE(panel->captionColor(), panelBack);
     QCOMPARE(centre(), QColor(Qt::blue));
-    pick(control<QComboBox>("Combo2_1"), 0); // BG01.BMP
+    pick(control<QComboBox>(ids::BackgroundBoxes[1]), 0); // BG01.BMP
     QCOMPARE(centre(), QColor(Qt::red));
-    QTest::keyClick(control<QComboBox>("Combo2_1"), Qt::Key_End); // BROKEN.BMP
-    QCOMPARE(control<QComboBox>("Combo2_1")->currentText(), QStringLiteral("BROKEN.BMP"));
+    QTest::keyClick(control<QComboBox>(ids::BackgroundBoxes[1]), Qt::Key_End); // BROKEN.BMP
+    QCOMPARE(control<QComboBox>(ids::BackgroundBoxes[1])->currentText(),
+             QStringLiteral("BROKEN.BMP"));
     QCOMPARE(centre(), QColor(Qt::red)); // the picture shown stays
 
     // Back to a font: focus alone is enough.
-    control<QCheckBox>("Check3D1_4")->setFocus(Qt::TabFocusReason);
+    control<QCheckBox>(ids::ItalicBoxes[4])->setFocus(Qt::TabFocusReason);
     QVERIFY(!image->isVisible());
     QCOMPARE(panel->font().family(), ui::MakeFont(QStringLiteral("IPA明朝"), 10).family());
     QCOMPARE(panel->captionColor(), QColor(Qt::black));
@@ -514,8 +521,8 @@ void SettingDialogTest::openedDialogShowsTheLastBackground() {
     // The first box gets the focus as the window opens; the picture of the
     // last background the load selected (BG01.BMP, red) stays in view.
     m_dialog = open();
-    QTRY_VERIFY(control<QComboBox>("Combo1_0")->hasFocus());
-    auto* image = control<QLabel>("Image1");
+    QTRY_VERIFY(control<QComboBox>(ids::FontBoxes[0])->hasFocus());
+    auto* image = control<QLabel>(ids::PreviewImage);
     QVERIFY(image->isVisible());
     const QImage shown = image->pixmap().toImage();
     QCOMPARE(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::red));
@@ -526,17 +533,17 @@ void SettingDialogTest::loadWithoutBackgroundsPreviewsLastFont() {
     model::State().settings.FontItalic = {0, 0, 0, 0, -1};
     // Before any focus arrives: what the load itself left.
     Setting dialog(nullptr, Families);
-    auto* panel = dialog.findChild<settings::PreviewPanel*>(QStringLiteral("Panel3D1"));
-    auto* image = dialog.findChild<QLabel*>(QStringLiteral("Image1"));
+    auto* panel = dialog.findChild<settings::PreviewPanel*>(ids::Preview);
+    auto* image = dialog.findChild<QLabel*>(ids::PreviewImage);
     QVERIFY(image->isHidden());
     QCOMPARE(panel->font().family(), ui::MakeFont(QStringLiteral("IPA明朝"), 10).family());
     QVERIFY(panel->font().italic());
-    QCOMPARE(dialog.findChild<QComboBox*>(QStringLiteral("Combo2_0"))->currentIndex(), -1);
+    QCOMPARE(dialog.findChild<QComboBox*>(ids::BackgroundBoxes[0])->currentIndex(), -1);
 
     // With a background found, the load ends on its picture.
     model::State().settings.BackgroundFiles[1] = "bg02.bmp";
     Setting second(nullptr, Families);
-    QVERIFY(!second.findChild<QLabel*>(QStringLiteral("Image1"))->isHidden());
+    QVERIFY(!second.findChild<QLabel*>(ids::PreviewImage)->isHidden());
 }
 
 void SettingDialogTest::pictureFillsThePreviewArea() {
@@ -547,12 +554,13 @@ void SettingDialogTest::pictureFillsThePreviewArea() {
     for (int y = 0; y < 10; ++y)
         for (int x = 10; x < 20; ++x)
             half.setPixelColor(x, y, Qt::green);
-    QVERIFY(half.save(m_appDir->path() + QStringLiteral("/HALF.BMP"), "BMP"));
+    QVERIFY(half.save(m_app->path() + QStringLiteral("/HALF.BMP"), "BMP"));
     model::State().settings.BackgroundFiles[2] = "half.bmp";
     m_dialog = open();
-    auto* image = control<QLabel>("Image1");
-    control<QComboBox>("Combo2_2")->setFocus(Qt::TabFocusReason);
-    QCOMPARE(control<QComboBox>("Combo2_2")->currentText(), QStringLiteral("HALF.BMP"));
+    auto* image = control<QLabel>(ids::PreviewImage);
+    control<QComboBox>(ids::BackgroundBoxes[2])->setFocus(Qt::TabFocusReason);
+    QCOMPARE(control<QComboBox>(ids::BackgroundBoxes[2])->currentText(),
+             QStringLiteral("HALF.BMP"));
     const QImage shown = image->pixmap().toImage();
     QCOMPARE(shown.size(), image->size() * image->devicePixelRatioF());
     const int w = shown.width(), h = shown.height();
@@ -564,10 +572,11 @@ void SettingDialogTest::pictureFillsThePreviewArea() {
     const QString shipped = QStringLiteral(MIMOSA_APP_DIR "/BG01.WMF");
     if (!QFile::exists(shipped))
         QSKIP("no shipped background");
-    QFile::remove(m_appDir->path() + QStringLiteral("/bg04.wmf"));
-    QVERIFY(QFile::copy(shipped, m_appDir->path() + QStringLiteral("/bg04.wmf")));
-    pick(control<QComboBox>("Combo2_2"), 2); // BG04.WMF
-    QCOMPARE(control<QComboBox>("Combo2_2")->currentText(), QStringLiteral("BG04.WMF"));
+    QFile::remove(m_app->path() + QStringLiteral("/bg04.wmf"));
+    QVERIFY(QFile::copy(shipped, m_app->path() + QStringLiteral("/bg04.wmf")));
+    pick(control<QComboBox>(ids::BackgroundBoxes[2]), 2); // BG04.WMF
+    QCOMPARE(control<QComboBox>(ids::BackgroundBoxes[2])->currentText(),
+             QStringLiteral("BG04.WMF"));
     const QImage metafile = image->pixmap().toImage();
     QVERIFY(metafile != shown);
     int drawn = 0; // pixels the metafile drew on the white paper
@@ -579,11 +588,28 @@ void SettingDialogTest::pictureFillsThePreviewArea() {
 
 void SettingDialogTest::tabOrderFollowsTheTable() {
     m_dialog = open();
-    const QStringList expected = {
-        "Combo1_0", "Check3D1_0", "Combo1_1",   "Check3D1_1", "Combo1_2", "Check3D1_2",
-        "Combo1_3", "Check3D1_3", "Combo1_4",   "Check3D1_4", "Combo2_0", "Combo2_1",
-        "Combo2_2", "Text1",      "Text2",      "Text3",      "Text4",    "Text5",
-        "Text6",    "Command3D2", "Command3D1", "Combo1_0"};
+    const QStringList expected = {ids::FontBoxes[0],
+                                  ids::ItalicBoxes[0],
+                                  ids::FontBoxes[1],
+                                  ids::ItalicBoxes[1],
+                                  ids::FontBoxes[2],
+                                  ids::ItalicBoxes[2],
+                                  ids::FontBoxes[3],
+                                  ids::ItalicBoxes[3],
+                                  ids::FontBoxes[4],
+                                  ids::ItalicBoxes[4],
+                                  ids::BackgroundBoxes[0],
+                                  ids::BackgroundBoxes[1],
+                                  ids::BackgroundBoxes[2],
+                                  ids::Scale,
+                                  ids::TopMargin,
+                                  ids::LeftMargin,
+                                  ids::CompanyName,
+                                  ids::ExportPath,
+                                  ids::MailAddress,
+                                  ids::Cancel,
+                                  ids::Ok,
+                                  ids::FontBoxes[0]};
     QCOMPARE(QApplication::focusWidget()->objectName(), expected.first());
     QStringList seen{QApplication::focusWidget()->objectName()};
     for (int i = 1; i < expected.size(); ++i) {
@@ -595,12 +621,12 @@ void SettingDialogTest::tabOrderFollowsTheTable() {
 
 void SettingDialogTest::enterInABoxDoesNotClose() {
     m_dialog = open();
-    type("Text4", QStringLiteral("ミモザ"));
-    QTest::keyClick(control<QLineEdit>("Text4"), Qt::Key_Return);
+    type(ids::CompanyName, QStringLiteral("ミモザ"));
+    QTest::keyClick(control<QLineEdit>(ids::CompanyName), Qt::Key_Return);
     QVERIFY(m_dialog->isVisible());
     // On a button, Enter presses it.
-    control<QPushButton>("Command3D1")->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(control<QPushButton>("Command3D1"), Qt::Key_Return);
+    control<QPushButton>(ids::Ok)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(control<QPushButton>(ids::Ok), Qt::Key_Return);
     QVERIFY(accepted());
     QCOMPARE(model::State().settings.CompanyName, bytes("ミモザ"));
 }
@@ -609,7 +635,7 @@ void SettingDialogTest::installedJapaneseFacesAreOffered() {
     if (!ui::FaceInstalled(QStringLiteral("IPAゴシック")))
         QSKIP("IPA fonts are not installed");
     m_dialog = std::make_unique<Setting>(nullptr);
-    auto* box = control<QComboBox>("Combo1_0");
+    auto* box = control<QComboBox>(ids::FontBoxes[0]);
     QVERIFY(box->findText(QStringLiteral("IPAゴシック")) >= 0);
     QVERIFY(box->findText(QStringLiteral("IPA明朝")) >= 0);
     for (int i = 0; i < box->count(); ++i) {
@@ -626,7 +652,7 @@ void SettingDialogTest::installedJapaneseFacesAreOffered() {
     // A face stored by its Western name is the same font.
     model::State().settings.FontNames[1] = "IPAMincho";
     m_dialog = std::make_unique<Setting>(nullptr);
-    QCOMPARE(control<QComboBox>("Combo1_1")->currentText(), QStringLiteral("IPA明朝"));
+    QCOMPARE(control<QComboBox>(ids::FontBoxes[1])->currentText(), QStringLiteral("IPA明朝"));
 }
 
 void SettingDialogTest::hostOpensTheDialogModally() {
@@ -644,23 +670,23 @@ void SettingDialogTest::hostOpensTheDialogModally() {
 void SettingDialogTest::settingsSurviveARestart() {
     // First run: no settings file yet.
     model::ResetState();
-    app::InitEnvironment(m_appDir->path());
+    app::InitEnvironment(m_app->path());
     model::LoadSettings();
-    QCOMPARE(m_messages, QStringList{QStringLiteral("データを初期化します")});
-    m_messages.clear();
+    QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("データを初期化します")});
+    m_boxes->clear();
 
     m_dialog = open();
-    pick(control<QComboBox>("Combo1_1"), 2); // IPA明朝
-    QTest::mouseClick(control<QCheckBox>("Check3D1_0"), Qt::LeftButton);
-    pick(control<QComboBox>("Combo2_0"), 2); // BG04.WMF
-    pick(control<QComboBox>("Combo2_1"), 1); // BG02.BMP
-    pick(control<QComboBox>("Combo2_2"), 0); // BG01.BMP
-    type("Text1", QStringLiteral("1.5"));
-    type("Text2", QStringLiteral("12"));
-    type("Text3", QStringLiteral("-3"));
-    type("Text4", QStringLiteral("ミモザ不動産"));
-    type("Text5", m_appDir->path() + QStringLiteral("/export"));
-    type("Text6", QStringLiteral("info@mimosa.jp"));
+    pick(control<QComboBox>(ids::FontBoxes[1]), 2); // IPA明朝
+    QTest::mouseClick(control<QCheckBox>(ids::ItalicBoxes[0]), Qt::LeftButton);
+    pick(control<QComboBox>(ids::BackgroundBoxes[0]), 2); // BG04.WMF
+    pick(control<QComboBox>(ids::BackgroundBoxes[1]), 1); // BG02.BMP
+    pick(control<QComboBox>(ids::BackgroundBoxes[2]), 0); // BG01.BMP
+    type(ids::Scale, QStringLiteral("1.5"));
+    type(ids::TopMargin, QStringLiteral("12"));
+    type(ids::LeftMargin, QStringLiteral("-3"));
+    type(ids::CompanyName, QStringLiteral("ミモザ不動産"));
+    type(ids::ExportPath, m_app->path() + QStringLiteral("/export"));
+    type(ids::MailAddress, QStringLiteral("info@mimosa.jp"));
     clickOk();
     QVERIFY(accepted());
     const model::Settings chosen = model::State().settings;
@@ -668,9 +694,9 @@ void SettingDialogTest::settingsSurviveARestart() {
 
     // Second run.
     model::ResetState();
-    app::InitEnvironment(m_appDir->path());
+    app::InitEnvironment(m_app->path());
     model::LoadSettings();
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_boxes->texts().isEmpty());
     const model::Settings& s = model::State().settings;
     QVERIFY(s == chosen);
     QCOMPARE(s.FontNames[1], bytes("IPA明朝"));
@@ -684,10 +710,13 @@ void SettingDialogTest::settingsSurviveARestart() {
 
     // And the dialog shows them again.
     m_dialog = open();
-    QCOMPARE(control<QComboBox>("Combo2_0")->currentText(), QStringLiteral("BG04.WMF"));
-    QCOMPARE(control<QLineEdit>("Text1")->text(), QStringLiteral("1.50"));
-    QCOMPARE(control<QLineEdit>("Text6")->text(), QStringLiteral("info@mimosa.jp"));
+    QCOMPARE(control<QComboBox>(ids::BackgroundBoxes[0])->currentText(),
+             QStringLiteral("BG04.WMF"));
+    QCOMPARE(control<QLineEdit>(ids::Scale)->text(), QStringLiteral("1.50"));
+    QCOMPARE(control<QLineEdit>(ids::MailAddress)->text(), QStringLiteral("info@mimosa.jp"));
 }
 
-QTEST_MAIN(SettingDialogTest)
+} // namespace mimosa::test
+
+QTEST_MAIN(mimosa::test::SettingDialogTest)
 #include "SettingDialogTest.moc"

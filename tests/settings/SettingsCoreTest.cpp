@@ -10,6 +10,8 @@
 #include <fstream>
 #include <unistd.h>
 
+namespace mimosa::test {
+
 namespace fs = std::filesystem;
 using namespace mimosa::settings;
 using mimosa::model::cp932::fromUtf8;
@@ -410,3 +412,5 @@ TEST(InputFromSettings, ShowsTheBoxesTexts) {
     EXPECT_EQ(in.leftMargin, "250");
     EXPECT_EQ(in.italic, (std::array<bool, 5>{false, true, true, false, false}));
 }
+
+} // namespace mimosa::test

@@ -1,17 +1,17 @@
 #pragma once
-// For tests: while it lives, every card printed (ComposeCard mode 0, batch
+// While it lives, every card printed (ComposeCard in print mode, batch
 // printing) goes to a RecordingDevice and is kept here, one RecordedJob per
 // card, in print order.
 //
-//     card::RecordingPrinter printer;
-//     card::ComposeCard(0, record);
+//     test::RecordingPrinter printer;
+//     card::ComposeCard(card::CardMode::Print, record);
 //     ASSERT_EQ(printer.jobs().size(), 1u);
 //     EXPECT_NE(printer.jobs()[0].findText("50,000 "), nullptr);
-#include "card/RecordingDevice.h"
+#include "support/RecordingDevice.h"
 
 #include <deque>
 
-namespace mimosa::card {
+namespace mimosa::test {
 
 class RecordingPrinter {
 public:
@@ -33,4 +33,4 @@ private:
     std::deque<RecordedJob> m_jobs;
 };
 
-} // namespace mimosa::card
+} // namespace mimosa::test

@@ -8,18 +8,18 @@
 
 #include <vector>
 
-namespace mimosa::card {
+namespace mimosa::test {
 
 struct RecordedCall {
     enum class Kind { StartJob, Image, SetFont, SetTextColor, Text, RoundedRect, EndJob };
     Kind kind = Kind::Text;
-    QPoint position; // Text: top-left corner
-    QRectF rect;     // Image (device pixels), RoundedRect
-    QString text;    // Text, exactly as sent
-    QSizeF textSize; // Text: its measured size
-    PrintFont font;  // SetFont, Text: the font in effect
-    QColor color;    // SetTextColor, Text: the text colour; RoundedRect: the pen
-    QColor fill;     // RoundedRect
+    QPoint position;      // Text: top-left corner
+    QRectF rect;          // Image (device pixels), RoundedRect
+    QString text;         // Text, exactly as sent
+    QSizeF textSize;      // Text: its measured size
+    card::PrintFont font; // SetFont, Text: the font in effect
+    QColor color;         // SetTextColor, Text: the text colour; RoundedRect: the pen
+    QColor fill;          // RoundedRect
     int ellipseWidth = 0, ellipseHeight = 0, penWidth = 0; // RoundedRect
     QSize imageSize;                                       // Image: the bitmap's pixel size
     QImage image;                                          // Image: the bitmap
@@ -47,7 +47,7 @@ struct RecordedJob {
     int count(RecordedCall::Kind kind) const;
 };
 
-class RecordingDevice final : public PrintDevice {
+class RecordingDevice final : public card::PrintDevice {
 public:
     RecordingDevice(RecordedJob& job, const RecordingOptions& options);
 
@@ -58,7 +58,7 @@ public:
     bool endJob() override;
 
     QSize printableSize() const override { return m_options.printable; }
-    void setFont(const PrintFont& font) override;
+    void setFont(const card::PrintFont& font) override;
     void setTextColor(const QColor& color) override;
     QSizeF textSize(const QString& text) const override;
     void drawText(const QPoint& topLeft, const QString& text) override;
@@ -69,9 +69,9 @@ public:
 private:
     RecordedJob& m_job;
     RecordingOptions m_options;
-    PrintFont m_font;
+    card::PrintFont m_font;
     QColor m_color = Qt::black;
     QImage m_metricsDevice;
 };
 
-} // namespace mimosa::card
+} // namespace mimosa::test

@@ -1,8 +1,6 @@
 #pragma once
 // Helpers for driving modal windows from a test: a modal window blocks the
 // test's call, so the test arranges beforehand what to do once it appears.
-#include "ui/MessageBox.h"
-
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
@@ -41,23 +39,5 @@ WhenShown(const QString& objectName, std::function<void(QWidget*)> act, int time
     t->start();
     return timer;
 }
-
-// Answers every message box with its default button and keeps what it saw.
-struct MessageLog {
-    QList<ui::MessageRecord> boxes;
-    MessageLog() {
-        ui::SetMessageResponder([this](const ui::MessageRecord& r) {
-            boxes << r;
-            return r.defaultButton;
-        });
-    }
-    ~MessageLog() { ui::SetMessageResponder({}); }
-    QStringList texts() const {
-        QStringList t;
-        for (const auto& b : boxes)
-            t << b.text;
-        return t;
-    }
-};
 
 } // namespace mimosa::test

@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QTest>
 
+namespace mimosa::test {
+
 using namespace mimosa::ui;
 
 class FontServiceTest : public QObject {
@@ -105,5 +107,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(FontServiceTest)
+} // namespace mimosa::test
+
+QTEST_MAIN(mimosa::test::FontServiceTest)
 #include "FontServiceTest.moc"

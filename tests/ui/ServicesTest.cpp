@@ -1,9 +1,8 @@
-// Common services: sound, message boxes, help, about, window centring, the
-// application folder.
+// Common services: sound, message boxes, help, about, window centring.
 #include "ui/Services.h"
-#include "TestSupport.h"
-#include "app/Startup.h"
 #include "model/AppState.h"
+#include "support/MessageAnswerer.h"
+#include "support/WhenShown.h"
 #include "ui/HelpWindow.h"
 #include "ui/MessageBox.h"
 
@@ -18,39 +17,18 @@
 #include <QTextBrowser>
 #include <QtEndian>
 
-using namespace mimosa;
+namespace mimosa::test {
+
 using namespace mimosa::ui;
-using mimosa::app::InitEnvironment;
 
 class ServicesTest : public QObject {
     Q_OBJECT
 private slots:
     void init() {
         model::ResetState();
-        InitEnvironment(QStringLiteral(MIMOSA_APP_DIR));
+        model::State().AppPath = model::WithTrailingSlash(MIMOSA_APP_DIR);
     }
     void cleanup() { SetSoundRecorder(nullptr); }
-
-    void appPathHasOneTrailingSlash_data() {
-        QTest::addColumn<QString>("dir");
-        QTest::addColumn<QString>("appPath");
-        QTest::newRow("bare") << "/opt/mimosa"
-                              << "/opt/mimosa/";
-        QTest::newRow("trailing") << "/opt/mimosa/"
-                                  << "/opt/mimosa/";
-        QTest::newRow("doubled") << "/opt/mimosa//"
-                                 << "/opt/mimosa/";
-        QTest::newRow("root") << "/"
-                              << "/";
-        QTest::newRow("japanese") << "/home/店舗/カード"
-                                  << "/home/店舗/カード/";
-    }
-    void appPathHasOneTrailingSlash() {
-        QFETCH(QString, dir);
-        QFETCH(QString, appPath);
-        InitEnvironment(dir);
-        QCOMPARE(QString::fromStdString(model::State().AppPath), appPath);
-    }
 
     void playSoundFile_data() {
         QTest::addColumn<int>("soundOn");
@@ -109,16 +87,16 @@ private slots:
     }
 
     void messageBoxSeamRecords() {
-        test::MessageLog log;
+        MessageAnswerer log;
         QCOMPARE(ShowMessage(QStringLiteral("データを初期化します")), Answer::Ok);
         QVERIFY(!AskYesNo(QStringLiteral("を削除します"), Answer::No));
         QVERIFY(AskYesNo(QStringLiteral("印刷を開始します"), Answer::Yes));
-        QCOMPARE(log.boxes.size(), 3);
-        QCOMPARE(log.boxes[0].title, QStringLiteral("ミモザカード"));
-        QCOMPARE(log.boxes[0].buttons, Buttons::Ok);
-        QCOMPARE(log.boxes[1].buttons, Buttons::YesNo);
-        QCOMPARE(log.boxes[1].defaultButton, Answer::No);
-        QCOMPARE(log.boxes[2].text, QStringLiteral("印刷を開始します"));
+        QCOMPARE(log.seen.size(), 3);
+        QCOMPARE(log.seen[0].title, QStringLiteral("ミモザカード"));
+        QCOMPARE(log.seen[0].buttons, Buttons::Ok);
+        QCOMPARE(log.seen[1].buttons, Buttons::YesNo);
+        QCOMPARE(log.seen[1].defaultButton, Answer::No);
+        QCOMPARE(log.seen[2].text, QStringLiteral("印刷を開始します"));
     }
 
     void realMessageBox_data() {
@@ -168,13 +146,13 @@ private slots:
     }
 
     void aboutBox() {
-        test::MessageLog log;
+        MessageAnswerer log;
         ShowAbout();
-        QCOMPARE(log.boxes.size(), 1);
-        QCOMPARE(log.boxes[0].title, QStringLiteral("Information"));
-        QCOMPARE(log.boxes[0].text.section(QLatin1Char('\n'), 0, 0),
+        QCOMPARE(log.seen.size(), 1);
+        QCOMPARE(log.seen[0].title, QStringLiteral("Information"));
+        QCOMPARE(log.seen[0].text.section(QLatin1Char('\n'), 0, 0),
                  QStringLiteral("ミモザカード V1.1"));
-        QCOMPARE(log.boxes[0].buttons, Buttons::Ok);
+        QCOMPARE(log.seen[0].buttons, Buttons::Ok);
     }
 
     void showHelpPlaysThenOpensGuide() {
@@ -229,7 +207,7 @@ private slots:
     }
 
     void missingHelpFileIsSaidInTheWindow() {
-        InitEnvironment(QStringLiteral("/nonexistent"));
+        model::State().AppPath = "/nonexistent/";
         // Not even an installed copy of the program.
         qputenv("XDG_DATA_DIRS", "/nonexistent");
         qputenv("XDG_DATA_HOME", "/nonexistent");
@@ -251,5 +229,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(ServicesTest)
+} // namespace mimosa::test
+
+QTEST_MAIN(mimosa::test::ServicesTest)
 #include "ServicesTest.moc"

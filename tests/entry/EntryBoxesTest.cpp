@@ -9,12 +9,13 @@
 
 #include <QPushButton>
 
-using namespace entrytest;
-using namespace mimosa::entry;
-
 Q_DECLARE_METATYPE(mimosa::entry::BoxKind)
 
-class TestEntryBoxes : public QObject {
+namespace mimosa::test {
+
+using namespace entry;
+
+class EntryBoxesTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -178,5 +179,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEntryBoxes)
-#include "tst_EntryBoxes.moc"
+} // namespace mimosa::test
+
+QTEST_MAIN(mimosa::test::EntryBoxesTest)
+#include "EntryBoxesTest.moc"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace mimosa::testsupport {
+namespace mimosa::test {
 
 // A fresh folder under the temporary directory, removed with everything in it.
 class TempDir {
@@ -50,4 +50,4 @@ inline std::vector<std::string> Listing(const std::filesystem::path& root) {
     return out;
 }
 
-} // namespace mimosa::testsupport
+} // namespace mimosa::test

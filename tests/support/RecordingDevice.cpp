@@ -1,8 +1,8 @@
-#include "card/RecordingDevice.h"
+#include "support/RecordingDevice.h"
 
 #include "card/CardFont.h"
 
-namespace mimosa::card {
+namespace mimosa::test {
 
 using Kind = RecordedCall::Kind;
 
@@ -71,7 +71,7 @@ QString RecordingDevice::failureReason() const {
     return {};
 }
 
-void RecordingDevice::setFont(const PrintFont& font) {
+void RecordingDevice::setFont(const card::PrintFont& font) {
     m_font = font;
     RecordedCall c;
     c.kind = Kind::SetFont;
@@ -88,7 +88,7 @@ void RecordingDevice::setTextColor(const QColor& color) {
 }
 
 QSizeF RecordingDevice::textSize(const QString& text) const {
-    return MeasureLines(QFontMetricsF(CardQFont(m_font), &m_metricsDevice), text);
+    return card::MeasureLines(QFontMetricsF(card::CardQFont(m_font), &m_metricsDevice), text);
 }
 
 void RecordingDevice::drawText(const QPoint& topLeft, const QString& text) {
@@ -116,4 +116,4 @@ void RecordingDevice::drawRoundedRect(const QRect& rect, int ew, int eh, int pen
     m_job.calls.push_back(c);
 }
 
-} // namespace mimosa::card
+} // namespace mimosa::test

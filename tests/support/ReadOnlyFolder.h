@@ -10,7 +10,7 @@
 
 #include <string>
 
-namespace mimosa::testsupport {
+namespace mimosa::test {
 
 class ReadOnlyFolder {
 public:
@@ -60,4 +60,4 @@ private:
     bool m_active = false;
 };
 
-} // namespace mimosa::testsupport
+} // namespace mimosa::test

@@ -4,6 +4,10 @@
 
 #include "entry/EntryLineEdit.h"
 #include "entry/EntryTextEdit.h"
+#include "entry/ItemInputIds.h"
+#include "model/AppState.h"
+#include "support/MessageAnswerer.h"
+#include "support/ScratchApp.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -14,12 +18,15 @@
 
 #include <memory>
 
-using namespace entrytest;
-using mimosa::entry::EntryLineEdit;
-using mimosa::entry::EntryTextEdit;
-using mimosa::entry::ItemInput;
-using mimosa::model::BukkenRecord;
-using mimosa::model::State;
+namespace mimosa::test {
+
+namespace ids = entry::ids;
+
+using entry::EntryLineEdit;
+using entry::EntryTextEdit;
+using entry::ItemInput;
+using model::BukkenRecord;
+using model::State;
 
 namespace {
 
@@ -56,10 +63,12 @@ int crCount(const std::string& s) {
 
 } // namespace
 
-class TestItemInput : public QObject {
+class ItemInputTest : public QObject {
     Q_OBJECT
 
-    Messages m_messages;
+    std::optional<ScratchApp> m_app;
+    // Questions with no answer given get No.
+    std::optional<MessageAnswerer> m_messages;
     Composer m_composer;
 
     std::unique_ptr<ItemInput> openAdd() {
@@ -116,7 +125,7 @@ class TestItemInput : public QObject {
     // The record ｲﾒｰｼﾞ表示 hands to the card.
     BukkenRecord previewed(ItemInput* f) {
         const auto before = m_composer.calls.size();
-        click(f, "Command1");
+        click(f, ids::Preview);
         if (m_composer.calls.size() != before + 1)
             qFatal("no preview");
         return m_composer.calls.back().record;
@@ -124,15 +133,14 @@ class TestItemInput : public QObject {
 
 private slots:
     void init() {
-        freshState();
-        m_messages = Messages{};
-        m_messages.install();
+        m_app.emplace();
+        m_messages.emplace(ui::Answer::No);
         m_composer = Composer{};
         m_composer.install();
     }
     void cleanup() {
-        mimosa::ui::SetMessageResponder({});
-        mimosa::entry::SetCardComposer({});
+        m_messages.reset();
+        entry::SetCardComposer({});
     }
 
     void addModeStartsFromTheDefaultWithAnEmptyCode() {
@@ -141,15 +149,15 @@ private slots:
         auto f = openAdd();
         QCOMPARE(f->windowTitle(), QStringLiteral("項目入力＆印刷（追加）"));
         QVERIFY(f->addMode());
-        QVERIFY(line(f.get(), "Text17")->isEnabled());
-        QCOMPARE(line(f.get(), "Text17")->text(), QString());
-        QCOMPARE(line(f.get(), "Text1")->text(), QStringLiteral("サンプルマンション"));
-        QCOMPARE(line(f.get(), "Text4")->text(), QStringLiteral("50000"));
-        QCOMPARE(line(f.get(), "Text6")->text(), QStringLiteral("2"));
-        QCOMPARE(combo(f.get(), "Combo1")->currentText(), QStringLiteral("マンション"));
-        QCOMPARE(combo(f.get(), "Combo2")->currentText(), QStringLiteral("共益費"));
-        QVERIFY(line(f.get(), "Text5")->isEnabled());
-        QCOMPARE(text(f.get(), "Text12")->toPlainText(),
+        QVERIFY(line(f.get(), ids::Code)->isEnabled());
+        QCOMPARE(line(f.get(), ids::Code)->text(), QString());
+        QCOMPARE(line(f.get(), ids::BuildingName)->text(), QStringLiteral("サンプルマンション"));
+        QCOMPARE(line(f.get(), ids::Rent)->text(), QStringLiteral("50000"));
+        QCOMPARE(line(f.get(), ids::DepositMonths)->text(), QStringLiteral("2"));
+        QCOMPARE(combo(f.get(), ids::Kind)->currentText(), QStringLiteral("マンション"));
+        QCOMPARE(combo(f.get(), ids::FeeKind)->currentText(), QStringLiteral("共益費"));
+        QVERIFY(line(f.get(), ids::FeeAmount)->isEnabled());
+        QCOMPARE(text(f.get(), ids::Address)->toPlainText(),
                  QStringLiteral("横浜市旭区\n上白根９－９９"));
     }
 
@@ -157,14 +165,14 @@ private slots:
         auto f = openEdit();
         QCOMPARE(f->windowTitle(), QStringLiteral("項目入力＆印刷（修正）"));
         QVERIFY(!f->addMode());
-        QVERIFY(!line(f.get(), "Text17")->isEnabled());
-        QCOMPARE(line(f.get(), "Text17")->text(), QStringLiteral("A1B2  "));
-        QCOMPARE(line(f.get(), "Text6")->text(), QStringLiteral("1.5"));
-        QCOMPARE(combo(f.get(), "Combo1")->currentIndex(), 2);
+        QVERIFY(!line(f.get(), ids::Code)->isEnabled());
+        QCOMPARE(line(f.get(), ids::Code)->text(), QStringLiteral("A1B2  "));
+        QCOMPARE(line(f.get(), ids::DepositMonths)->text(), QStringLiteral("1.5"));
+        QCOMPARE(combo(f.get(), ids::Kind)->currentIndex(), 2);
         // なし: the fee box is disabled but shows its value.
-        QVERIFY(!line(f.get(), "Text5")->isEnabled());
-        QCOMPARE(line(f.get(), "Text5")->text(), QStringLiteral("3000"));
-        QVERIFY(line(f.get(), "Text8")->isEnabled());
+        QVERIFY(!line(f.get(), ids::FeeAmount)->isEnabled());
+        QCOMPARE(line(f.get(), ids::FeeAmount)->text(), QStringLiteral("3000"));
+        QVERIFY(line(f.get(), ids::ParkingFee)->isEnabled());
     }
 
     void saveWithoutCodeIsRefused_data() {
@@ -176,27 +184,27 @@ private slots:
         QFETCH(QString, typed);
         auto f = openAdd();
         const BukkenRecord before = State().PropertyList[3];
-        retype(line(f.get(), "Text4"), QStringLiteral(" 60000 "));
-        retype(line(f.get(), "Text17"), typed);
-        click(f.get(), "Command3D3");
-        QCOMPARE(m_messages.texts(), QStringList{QStringLiteral("物件コードが未入力です")});
-        QCOMPARE(m_messages.seen[0].buttons, mimosa::ui::Buttons::Ok);
-        QCOMPARE(m_messages.seen[0].title, QStringLiteral("ミモザカード"));
+        retype(line(f.get(), ids::Rent), QStringLiteral(" 60000 "));
+        retype(line(f.get(), ids::Code), typed);
+        click(f.get(), ids::Save);
+        QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("物件コードが未入力です")});
+        QCOMPARE(m_messages->seen[0].buttons, ui::Buttons::Ok);
+        QCOMPARE(m_messages->seen[0].title, QStringLiteral("ミモザカード"));
         QVERIFY(f->isVisible());
         QVERIFY(State().PropertyList[3] == before);
         QCOMPARE(State().CurrentIndex, 3);
-        QCOMPARE(QApplication::focusWidget(), line(f.get(), "Text17"));
+        QCOMPARE(QApplication::focusWidget(), line(f.get(), ids::Code));
         // The other boxes already show their normalised values.
-        QCOMPARE(line(f.get(), "Text4")->text(), QStringLiteral("60000"));
-        QCOMPARE(line(f.get(), "Text17")->text(), QString());
+        QCOMPARE(line(f.get(), ids::Rent)->text(), QStringLiteral("60000"));
+        QCOMPARE(line(f.get(), ids::Code)->text(), QString());
     }
 
     void saveWritesTheSlotAndCloses() {
         auto f = openAdd();
         State().PropertyList[3].Reserved = 5; // stale slot contents
-        retype(line(f.get(), "Text17"), QStringLiteral(" k7 "));
-        click(f.get(), "Command3D3");
-        QVERIFY(m_messages.seen.empty());
+        retype(line(f.get(), ids::Code), QStringLiteral(" k7 "));
+        click(f.get(), ids::Save);
+        QVERIFY(m_messages->seen.empty());
         QCOMPARE(f->result(), int(QDialog::Accepted));
         QCOMPARE(State().CurrentIndex, 3);
         BukkenRecord expected = State().settings.DefaultRecord;
@@ -206,8 +214,8 @@ private slots:
 
     void editSaveKeepsReserved() {
         auto f = openEdit();
-        retype(line(f.get(), "Text2"), QStringLiteral("305"));
-        click(f.get(), "Command3D3");
+        retype(line(f.get(), ids::RoomNo), QStringLiteral("305"));
+        click(f.get(), ids::Save);
         BukkenRecord expected = otherRecord();
         expected.RoomNo = "305";
         QVERIFY(State().PropertyList[1] == expected);
@@ -219,9 +227,9 @@ private slots:
         r.FeeKind = -1;
         r.ParkingKind = 3;
         auto f = openEdit(r);
-        QCOMPARE(combo(f.get(), "Combo1")->currentIndex(), -1);
-        retype(line(f.get(), "Text2"), QStringLiteral("305"));
-        click(f.get(), "Command3D3");
+        QCOMPARE(combo(f.get(), ids::Kind)->currentIndex(), -1);
+        retype(line(f.get(), ids::RoomNo), QStringLiteral("305"));
+        click(f.get(), ids::Save);
         BukkenRecord expected = r;
         expected.RoomNo = "305";
         QVERIFY(State().PropertyList[1] == expected);
@@ -231,36 +239,36 @@ private slots:
         BukkenRecord r = otherRecord();
         r.Kind = 5;
         auto f = openEdit(r);
-        combo(f.get(), "Combo1")->setCurrentIndex(1);
-        click(f.get(), "Command3D3");
+        combo(f.get(), ids::Kind)->setCurrentIndex(1);
+        click(f.get(), ids::Save);
         QCOMPARE(State().PropertyList[1].Kind, std::int16_t{1});
     }
 
     void typedLowerCaseBecomesUpper() {
         auto f = openAdd();
-        retype(line(f.get(), "Text3"), QString());
-        QTest::keyClicks(line(f.get(), "Text3"), "2ldk");
-        QCOMPARE(line(f.get(), "Text3")->text(), QStringLiteral("2LDK"));
-        QTest::keyClicks(line(f.get(), "Text17"), "a1b2");
-        QCOMPARE(line(f.get(), "Text17")->text(), QStringLiteral("A1B2"));
+        retype(line(f.get(), ids::Layout), QString());
+        QTest::keyClicks(line(f.get(), ids::Layout), "2ldk");
+        QCOMPARE(line(f.get(), ids::Layout)->text(), QStringLiteral("2LDK"));
+        QTest::keyClicks(line(f.get(), ids::Code), "a1b2");
+        QCOMPARE(line(f.get(), ids::Code)->text(), QStringLiteral("A1B2"));
         // Another box keeps what is typed.
-        retype(line(f.get(), "Text2"), QStringLiteral("b"));
-        QCOMPARE(line(f.get(), "Text2")->text(), QStringLiteral("b"));
+        retype(line(f.get(), ids::RoomNo), QStringLiteral("b"));
+        QCOMPARE(line(f.get(), ids::RoomNo)->text(), QStringLiteral("b"));
         // Pasted text is not converted.
-        retype(line(f.get(), "Text17"), QString());
-        paste(line(f.get(), "Text17"), QStringLiteral("ab1"));
-        QCOMPARE(line(f.get(), "Text17")->text(), QStringLiteral("ab1"));
-        retype(line(f.get(), "Text3"), QString());
-        paste(line(f.get(), "Text3"), QStringLiteral("1ldk"));
-        QCOMPARE(line(f.get(), "Text3")->text(), QStringLiteral("1ldk"));
+        retype(line(f.get(), ids::Code), QString());
+        paste(line(f.get(), ids::Code), QStringLiteral("ab1"));
+        QCOMPARE(line(f.get(), ids::Code)->text(), QStringLiteral("ab1"));
+        retype(line(f.get(), ids::Layout), QString());
+        paste(line(f.get(), ids::Layout), QStringLiteral("1ldk"));
+        QCOMPARE(line(f.get(), ids::Layout)->text(), QStringLiteral("1ldk"));
     }
 
     void enterIsRefusedPastTheLineLimit_data() {
         QTest::addColumn<QString>("box");
         QTest::addColumn<int>("breaks");
-        QTest::newRow("address") << "Text12" << 1;
-        QTest::newRow("remarks") << "Text13" << 3;
-        QTest::newRow("facilities") << "Text14" << 5;
+        QTest::newRow("address") << ids::Address << 1;
+        QTest::newRow("remarks") << ids::Remarks << 3;
+        QTest::newRow("facilities") << ids::Facilities << 5;
     }
     void enterIsRefusedPastTheLineLimit() {
         QFETCH(QString, box);
@@ -283,53 +291,37 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<double>("stored");
-        QTest::newRow("rent with blanks") << "Text4"
-                                          << " 50000 "
+        QTest::newRow("rent with blanks") << ids::Rent << " 50000 "
                                           << "50000" << 50000.0;
-        QTest::newRow("rent with comma") << "Text4"
-                                         << "50,000"
+        QTest::newRow("rent with comma") << ids::Rent << "50,000"
                                          << "50" << 50.0;
-        QTest::newRow("rent abc") << "Text4"
-                                  << "abc"
+        QTest::newRow("rent abc") << ids::Rent << "abc"
                                   << "0" << 0.0;
-        QTest::newRow("rent -5") << "Text4"
-                                 << "-5"
+        QTest::newRow("rent -5") << ids::Rent << "-5"
                                  << "-5" << -5.0;
-        QTest::newRow("rent half to even") << "Text4"
-                                           << "2.5"
+        QTest::newRow("rent half to even") << ids::Rent << "2.5"
                                            << "2.5" << 2.0;
-        QTest::newRow("rent exponent") << "Text4"
-                                       << "2e3"
+        QTest::newRow("rent exponent") << ids::Rent << "2e3"
                                        << "2000" << 2000.0;
-        QTest::newRow("rent empty") << "Text4"
-                                    << ""
+        QTest::newRow("rent empty") << ids::Rent << ""
                                     << "0" << 0.0;
-        QTest::newRow("deposit 1") << "Text6"
-                                   << "1"
+        QTest::newRow("deposit 1") << ids::DepositMonths << "1"
                                    << "1" << 1.0;
-        QTest::newRow("deposit .") << "Text6"
-                                   << "."
+        QTest::newRow("deposit .") << ids::DepositMonths << "."
                                    << "0" << 0.0;
-        QTest::newRow("key money 9") << "Text7"
-                                     << "9"
+        QTest::newRow("key money 9") << ids::KeyMoneyMonths << "9"
                                      << "9" << 9.0;
-        QTest::newRow("fee 1.5") << "Text5"
-                                 << "1.5"
+        QTest::newRow("fee 1.5") << ids::FeeAmount << "1.5"
                                  << "1.5" << 2.0;
-        QTest::newRow("parking x1") << "Text8"
-                                    << "x1"
+        QTest::newRow("parking x1") << ids::ParkingFee << "x1"
                                     << "0" << 0.0;
-        QTest::newRow("walk empty") << "Text11"
-                                    << ""
+        QTest::newRow("walk empty") << ids::WalkMinutes << ""
                                     << "0" << 0.0;
-        QTest::newRow("walk 07") << "Text11"
-                                 << "07"
+        QTest::newRow("walk 07") << ids::WalkMinutes << "07"
                                  << "7" << 7.0;
-        QTest::newRow("bus empty") << "Text16"
-                                   << ""
+        QTest::newRow("bus empty") << ids::BusMinutes << ""
                                    << "0" << 0.0;
-        QTest::newRow("bus -1") << "Text16"
-                                << "-1"
+        QTest::newRow("bus -1") << ids::BusMinutes << "-1"
                                 << "-1" << -1.0;
     }
     void numbersAreNormalised() {
@@ -343,12 +335,15 @@ private slots:
         QCOMPARE(b->text(), typed);
         const BukkenRecord r = previewed(f.get());
         QCOMPARE(b->text(), shown);
-        const std::map<QString, double> field = {
-            {"Text4", r.Rent},       {"Text6", r.DepositMonths}, {"Text7", r.KeyMoneyMonths},
-            {"Text5", r.FeeAmount},  {"Text8", r.ParkingFee},    {"Text11", r.WalkMinutes},
-            {"Text16", r.BusMinutes}};
+        const std::map<QString, double> field = {{ids::Rent, r.Rent},
+                                                 {ids::DepositMonths, r.DepositMonths},
+                                                 {ids::KeyMoneyMonths, r.KeyMoneyMonths},
+                                                 {ids::FeeAmount, r.FeeAmount},
+                                                 {ids::ParkingFee, r.ParkingFee},
+                                                 {ids::WalkMinutes, r.WalkMinutes},
+                                                 {ids::BusMinutes, r.BusMinutes}};
         QCOMPARE(field.at(box), stored);
-        QVERIFY(m_messages.seen.empty());
+        QVERIFY(m_messages->seen.empty());
     }
 
     // Pasted or composed full-width digits read as the number they show.
@@ -357,14 +352,15 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("entered");
         QTest::addColumn<double>("stored");
-        QTest::newRow("rent") << "Text4" << QStringLiteral("５００００") << "50000" << 50000.0;
-        QTest::newRow("rent signed") << "Text4" << QStringLiteral("－５") << "-5" << -5.0;
-        QTest::newRow("rent blank") << "Text4" << QStringLiteral("　７") << " 7" << 7.0;
-        QTest::newRow("deposit") << "Text6" << QStringLiteral("２") << "2" << 2.0;
-        QTest::newRow("fee") << "Text5" << QStringLiteral("１．５") << "1.5" << 2.0;
-        QTest::newRow("parking") << "Text8" << QStringLiteral("８０００") << "8000" << 8000.0;
-        QTest::newRow("walk") << "Text11" << QStringLiteral("１２") << "12" << 12.0;
-        QTest::newRow("bus") << "Text16" << QStringLiteral("９") << "9" << 9.0;
+        QTest::newRow("rent") << ids::Rent << QStringLiteral("５００００") << "50000" << 50000.0;
+        QTest::newRow("rent signed") << ids::Rent << QStringLiteral("－５") << "-5" << -5.0;
+        QTest::newRow("rent blank") << ids::Rent << QStringLiteral("　７") << " 7" << 7.0;
+        QTest::newRow("deposit") << ids::DepositMonths << QStringLiteral("２") << "2" << 2.0;
+        QTest::newRow("fee") << ids::FeeAmount << QStringLiteral("１．５") << "1.5" << 2.0;
+        QTest::newRow("parking") << ids::ParkingFee << QStringLiteral("８０００") << "8000"
+                                 << 8000.0;
+        QTest::newRow("walk") << ids::WalkMinutes << QStringLiteral("１２") << "12" << 12.0;
+        QTest::newRow("bus") << ids::BusMinutes << QStringLiteral("９") << "9" << 9.0;
     }
     void fullWidthNumbersBecomeHalfWidth() {
         QFETCH(QString, box);
@@ -376,17 +372,20 @@ private slots:
         retype(b, typed);
         QCOMPARE(b->text(), entered);
         const BukkenRecord r = previewed(f.get());
-        const std::map<QString, double> field = {
-            {"Text4", r.Rent},       {"Text6", r.DepositMonths}, {"Text7", r.KeyMoneyMonths},
-            {"Text5", r.FeeAmount},  {"Text8", r.ParkingFee},    {"Text11", r.WalkMinutes},
-            {"Text16", r.BusMinutes}};
+        const std::map<QString, double> field = {{ids::Rent, r.Rent},
+                                                 {ids::DepositMonths, r.DepositMonths},
+                                                 {ids::KeyMoneyMonths, r.KeyMoneyMonths},
+                                                 {ids::FeeAmount, r.FeeAmount},
+                                                 {ids::ParkingFee, r.ParkingFee},
+                                                 {ids::WalkMinutes, r.WalkMinutes},
+                                                 {ids::BusMinutes, r.BusMinutes}};
         QCOMPARE(field.at(box), stored);
-        QVERIFY(m_messages.seen.empty());
+        QVERIFY(m_messages->seen.empty());
     }
 
     void fullWidthStaysInTextBoxes() {
         auto f = openAdd();
-        retype(line(f.get(), "Text2"), QStringLiteral("１０２"));
+        retype(line(f.get(), ids::RoomNo), QStringLiteral("１０２"));
         QCOMPARE(previewed(f.get()).RoomNo, sj("１０２"));
     }
 
@@ -395,22 +394,20 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<bool>("typed"); // else set as a stored text would be
         QTest::addColumn<QString>("message");
-        QTest::newRow("rent 1e20") << "Text4"
-                                   << "1e20" << true << "家賃の値が範囲外です";
-        QTest::newRow("rent -3e9") << "Text4"
-                                   << "-3e9" << true << "家賃の値が範囲外です";
-        QTest::newRow("fee 9e99") << "Text5"
-                                  << "9e99" << true << "他費用の金額の値が範囲外です";
-        QTest::newRow("parking 1e10") << "Text8"
-                                      << "1e10" << true << "駐車場の料金の値が範囲外です";
-        QTest::newRow("walk 99999") << "Text11"
-                                    << "99999" << false << "徒歩の分数の値が範囲外です";
-        QTest::newRow("bus 32767.5") << "Text16"
-                                     << "32767.5" << false << "バスの分数の値が範囲外です";
-        QTest::newRow("deposit 1e39") << "Text6"
-                                      << "1e39" << false << "敷金の値が範囲外です";
-        QTest::newRow("key money 1e999") << "Text7"
-                                         << "1e999" << false << "礼金の値が範囲外です";
+        QTest::newRow("rent 1e20") << ids::Rent << "1e20" << true << "家賃の値が範囲外です";
+        QTest::newRow("rent -3e9") << ids::Rent << "-3e9" << true << "家賃の値が範囲外です";
+        QTest::newRow("fee 9e99") << ids::FeeAmount << "9e99" << true
+                                  << "他費用の金額の値が範囲外です";
+        QTest::newRow("parking 1e10")
+            << ids::ParkingFee << "1e10" << true << "駐車場の料金の値が範囲外です";
+        QTest::newRow("walk 99999")
+            << ids::WalkMinutes << "99999" << false << "徒歩の分数の値が範囲外です";
+        QTest::newRow("bus 32767.5")
+            << ids::BusMinutes << "32767.5" << false << "バスの分数の値が範囲外です";
+        QTest::newRow("deposit 1e39")
+            << ids::DepositMonths << "1e39" << false << "敷金の値が範囲外です";
+        QTest::newRow("key money 1e999")
+            << ids::KeyMoneyMonths << "1e999" << false << "礼金の値が範囲外です";
     }
     void numbersBeyondTheirFieldAreRefused() {
         QFETCH(QString, box);
@@ -424,11 +421,11 @@ private slots:
             retype(b, value);
         else
             b->setBytes(value.toStdString());
-        retype(line(f.get(), "Text17"), QStringLiteral("X1"));
-        for (const char* button : {"Command1", "Command2", "Command3D3"}) {
-            m_messages.seen.clear();
+        retype(line(f.get(), ids::Code), QStringLiteral("X1"));
+        for (const char* button : {ids::Preview, ids::Print, ids::Save}) {
+            m_messages->seen.clear();
             click(f.get(), button);
-            QCOMPARE(m_messages.texts(), QStringList{message});
+            QCOMPARE(m_messages->texts(), QStringList{message});
             QCOMPARE(QApplication::focusWidget(), b);
         }
         QVERIFY(m_composer.calls.empty());
@@ -436,23 +433,23 @@ private slots:
         QVERIFY(State().PropertyList[3] == before);
         // ﾃﾞﾌｫﾙﾄ登録 refuses it too and leaves the default alone.
         const BukkenRecord defaultBefore = State().settings.DefaultRecord;
-        m_messages.seen.clear();
-        m_messages.answers = {mimosa::ui::Answer::Yes};
-        click(f.get(), "Command3D2");
-        QCOMPARE(m_messages.texts().size(), 2);
-        QCOMPARE(m_messages.texts()[1], message);
+        m_messages->seen.clear();
+        m_messages->answer(ui::Answer::Yes);
+        click(f.get(), ids::RegisterDefault);
+        QCOMPARE(m_messages->texts().size(), 2);
+        QCOMPARE(m_messages->texts()[1], message);
         QVERIFY(State().settings.DefaultRecord == defaultBefore);
     }
 
     void largestValuesThatFitAreStored() {
         auto f = openAdd();
-        retype(line(f.get(), "Text4"), QStringLiteral("2.1e9"));
-        retype(line(f.get(), "Text5"), QStringLiteral("-2e9"));
+        retype(line(f.get(), ids::Rent), QStringLiteral("2.1e9"));
+        retype(line(f.get(), ids::FeeAmount), QStringLiteral("-2e9"));
         const BukkenRecord r = previewed(f.get());
-        QVERIFY(m_messages.seen.empty());
+        QVERIFY(m_messages->seen.empty());
         QCOMPARE(r.Rent, 2100000000);
         QCOMPARE(r.FeeAmount, -2000000000);
-        QCOMPARE(line(f.get(), "Text4")->text(), QStringLiteral("2100000000"));
+        QCOMPARE(line(f.get(), ids::Rent)->text(), QStringLiteral("2100000000"));
     }
 
     void addressIsWrappedAtTwentyBytes_data() {
@@ -466,7 +463,7 @@ private slots:
         QFETCH(int, chars);
         QFETCH(QStringList, lines);
         auto f = openAdd();
-        auto* a = text(f.get(), "Text12");
+        auto* a = text(f.get(), ids::Address);
         retype(a, QString());
         commitIme(a, QString(chars, QChar(u'区')));
         QCOMPARE(a->toPlainText(), QString(chars, QChar(u'区')));
@@ -475,7 +472,7 @@ private slots:
         QStringList sjLines;
         std::string expected;
         for (const QString& l : lines)
-            expected += (expected.empty() ? "" : "\r\n") + mimosa::model::cp932::fromQString(l);
+            expected += (expected.empty() ? "" : "\r\n") + model::cp932::fromQString(l);
         QCOMPARE(r.Address, expected);
         // The text now holds a line break: Enter is refused.
         a->setFocus();
@@ -488,19 +485,19 @@ private slots:
 
     void recallDefaultKeepsTheCode() {
         auto f = openEdit();
-        retype(line(f.get(), "Text1"), QStringLiteral("変更"));
-        m_messages.answers = {mimosa::ui::Answer::No};
-        click(f.get(), "Command3D1");
-        QCOMPARE(m_messages.texts(), QStringList{QStringLiteral("デフォルトを呼び出します")});
-        QCOMPARE(m_messages.seen[0].buttons, mimosa::ui::Buttons::YesNo);
-        QCOMPARE(m_messages.seen[0].defaultButton, mimosa::ui::Answer::Yes);
-        QCOMPARE(line(f.get(), "Text1")->text(), QStringLiteral("変更"));
+        retype(line(f.get(), ids::BuildingName), QStringLiteral("変更"));
+        m_messages->answer(ui::Answer::No);
+        click(f.get(), ids::RecallDefault);
+        QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("デフォルトを呼び出します")});
+        QCOMPARE(m_messages->seen[0].buttons, ui::Buttons::YesNo);
+        QCOMPARE(m_messages->seen[0].defaultButton, ui::Answer::Yes);
+        QCOMPARE(line(f.get(), ids::BuildingName)->text(), QStringLiteral("変更"));
 
-        m_messages.answers = {mimosa::ui::Answer::Yes};
-        click(f.get(), "Command3D1");
-        QCOMPARE(line(f.get(), "Text17")->text(), QStringLiteral("A1B2  "));
-        QCOMPARE(line(f.get(), "Text1")->text(), QStringLiteral("サンプルマンション"));
-        click(f.get(), "Command3D3");
+        m_messages->answer(ui::Answer::Yes);
+        click(f.get(), ids::RecallDefault);
+        QCOMPARE(line(f.get(), ids::Code)->text(), QStringLiteral("A1B2  "));
+        QCOMPARE(line(f.get(), ids::BuildingName)->text(), QStringLiteral("サンプルマンション"));
+        click(f.get(), ids::Save);
         BukkenRecord expected = State().settings.DefaultRecord;
         expected.Code = "A1B2  ";
         expected.Reserved = 7; // the slot's own
@@ -510,39 +507,39 @@ private slots:
     void registerDefaultAsksWithNoAsDefault() {
         auto f = openAdd();
         const BukkenRecord before = State().settings.DefaultRecord;
-        retype(line(f.get(), "Text1"), QStringLiteral("新しい物件"));
-        m_messages.answers = {mimosa::ui::Answer::No};
-        click(f.get(), "Command3D2");
-        QCOMPARE(m_messages.texts(),
+        retype(line(f.get(), ids::BuildingName), QStringLiteral("新しい物件"));
+        m_messages->answer(ui::Answer::No);
+        click(f.get(), ids::RegisterDefault);
+        QCOMPARE(m_messages->texts(),
                  QStringList{QStringLiteral("現在の入力値をデフォルトとして登録します")});
-        QCOMPARE(m_messages.seen[0].defaultButton, mimosa::ui::Answer::No);
+        QCOMPARE(m_messages->seen[0].defaultButton, ui::Answer::No);
         QVERIFY(State().settings.DefaultRecord == before);
         // No validation ran either.
-        retype(line(f.get(), "Text4"), QStringLiteral(" 1 "));
-        m_messages.answers = {mimosa::ui::Answer::No};
-        click(f.get(), "Command3D2");
-        QCOMPARE(line(f.get(), "Text4")->text(), QStringLiteral(" 1 "));
+        retype(line(f.get(), ids::Rent), QStringLiteral(" 1 "));
+        m_messages->answer(ui::Answer::No);
+        click(f.get(), ids::RegisterDefault);
+        QCOMPARE(line(f.get(), ids::Rent)->text(), QStringLiteral(" 1 "));
     }
 
     void registeredDefaultOutlivesCancel() {
         {
             auto f = openAdd();
-            retype(line(f.get(), "Text1"), QStringLiteral("新しい物件"));
-            retype(line(f.get(), "Text4"), QStringLiteral(" 61000"));
-            retype(line(f.get(), "Text17"), QStringLiteral("q9"));
-            m_messages.answers = {mimosa::ui::Answer::Yes};
-            click(f.get(), "Command3D2");
+            retype(line(f.get(), ids::BuildingName), QStringLiteral("新しい物件"));
+            retype(line(f.get(), ids::Rent), QStringLiteral(" 61000"));
+            retype(line(f.get(), ids::Code), QStringLiteral("q9"));
+            m_messages->answer(ui::Answer::Yes);
+            click(f.get(), ids::RegisterDefault);
             QCOMPARE(State().settings.DefaultRecord.BuildingName, sj("新しい物件"));
             QCOMPARE(State().settings.DefaultRecord.Rent, 61000);
             QCOMPARE(State().settings.DefaultRecord.Code, std::string("Q9    "));
-            QCOMPARE(line(f.get(), "Text4")->text(), QStringLiteral("61000"));
-            click(f.get(), "Command3");
+            QCOMPARE(line(f.get(), ids::Rent)->text(), QStringLiteral("61000"));
+            click(f.get(), ids::Cancel);
             QCOMPARE(State().CurrentIndex, -1);
         }
         auto f = openAdd();
-        QCOMPARE(line(f.get(), "Text1")->text(), QStringLiteral("新しい物件"));
-        QCOMPARE(line(f.get(), "Text4")->text(), QStringLiteral("61000"));
-        QCOMPARE(line(f.get(), "Text17")->text(), QString());
+        QCOMPARE(line(f.get(), ids::BuildingName)->text(), QStringLiteral("新しい物件"));
+        QCOMPARE(line(f.get(), ids::Rent)->text(), QStringLiteral("61000"));
+        QCOMPARE(line(f.get(), ids::Code)->text(), QString());
     }
 
     void cancelChangesNothing_data() {
@@ -555,10 +552,10 @@ private slots:
         auto f = openEdit();
         const auto listBefore = State().PropertyList;
         const auto defaultBefore = State().settings.DefaultRecord;
-        retype(line(f.get(), "Text1"), QStringLiteral("変更"));
-        retype(line(f.get(), "Text4"), QStringLiteral("1"));
+        retype(line(f.get(), ids::BuildingName), QStringLiteral("変更"));
+        retype(line(f.get(), ids::Rent), QStringLiteral("1"));
         if (how == 0)
-            click(f.get(), "Command3");
+            click(f.get(), ids::Cancel);
         else
             QVERIFY(f->close());
         QVERIFY(!f->isVisible());
@@ -566,24 +563,24 @@ private slots:
         QCOMPARE(f->result(), int(QDialog::Rejected));
         QVERIFY(State().PropertyList == listBefore);
         QVERIFY(State().settings.DefaultRecord == defaultBefore);
-        QVERIFY(m_messages.seen.empty());
+        QVERIFY(m_messages->seen.empty());
     }
 
     void escapeKeepsTheFormAndItsInput() {
         auto f = openEdit();
         const int index = State().CurrentIndex;
-        retype(line(f.get(), "Text1"), QStringLiteral("変更"));
-        QTest::keyClick(line(f.get(), "Text1"), Qt::Key_Escape);
-        QTest::keyClick(text(f.get(), "Text12"), Qt::Key_Escape);
+        retype(line(f.get(), ids::BuildingName), QStringLiteral("変更"));
+        QTest::keyClick(line(f.get(), ids::BuildingName), Qt::Key_Escape);
+        QTest::keyClick(text(f.get(), ids::Address), Qt::Key_Escape);
         QVERIFY(f->isVisible());
         QCOMPARE(State().CurrentIndex, index);
-        QCOMPARE(line(f.get(), "Text1")->text(), QStringLiteral("変更"));
+        QCOMPARE(line(f.get(), ids::BuildingName)->text(), QStringLiteral("変更"));
     }
 
     void noneDisablesTheFeeBoxButKeepsItsValue() {
         auto f = openAdd();
-        auto* fee = line(f.get(), "Text5");
-        auto* kind = combo(f.get(), "Combo2");
+        auto* fee = line(f.get(), ids::FeeAmount);
+        auto* kind = combo(f.get(), ids::FeeKind);
         kind->setFocus();
         QTest::keyClick(kind, Qt::Key_Up); // 共益費 → なし
         QCOMPARE(kind->currentIndex(), 0);
@@ -592,12 +589,12 @@ private slots:
         QTest::keyClick(kind, Qt::Key_Down);
         QVERIFY(fee->isEnabled());
         QTest::keyClick(kind, Qt::Key_Up);
-        auto* parking = combo(f.get(), "Combo3");
+        auto* parking = combo(f.get(), ids::ParkingKind);
         parking->setFocus();
         QTest::keyClick(parking, Qt::Key_Up);
-        QVERIFY(!line(f.get(), "Text8")->isEnabled());
-        retype(line(f.get(), "Text17"), QStringLiteral("N1"));
-        click(f.get(), "Command3D3");
+        QVERIFY(!line(f.get(), ids::ParkingFee)->isEnabled());
+        retype(line(f.get(), ids::Code), QStringLiteral("N1"));
+        click(f.get(), ids::Save);
         const BukkenRecord& r = State().PropertyList[3];
         QCOMPARE(r.FeeKind, std::int16_t(0));
         QCOMPARE(r.FeeAmount, 2000);
@@ -607,18 +604,18 @@ private slots:
 
     void printAsksFirst() {
         auto f = openAdd();
-        retype(line(f.get(), "Text4"), QStringLiteral(" 7 "));
-        m_messages.answers = {mimosa::ui::Answer::No};
-        click(f.get(), "Command2");
-        QCOMPARE(m_messages.texts(), QStringList{QStringLiteral("印刷を開始します")});
-        QCOMPARE(m_messages.seen[0].defaultButton, mimosa::ui::Answer::Yes);
+        retype(line(f.get(), ids::Rent), QStringLiteral(" 7 "));
+        m_messages->answer(ui::Answer::No);
+        click(f.get(), ids::Print);
+        QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("印刷を開始します")});
+        QCOMPARE(m_messages->seen[0].defaultButton, ui::Answer::Yes);
         QVERIFY(m_composer.calls.empty());
-        QCOMPARE(line(f.get(), "Text4")->text(), QStringLiteral("7")); // normalised anyway
+        QCOMPARE(line(f.get(), ids::Rent)->text(), QStringLiteral("7")); // normalised anyway
 
-        m_messages.answers = {mimosa::ui::Answer::Yes};
-        click(f.get(), "Command2");
+        m_messages->answer(ui::Answer::Yes);
+        click(f.get(), ids::Print);
         QCOMPARE(m_composer.calls.size(), std::size_t(1));
-        QCOMPARE(m_composer.calls[0].mode, std::int16_t(0));
+        QCOMPARE(m_composer.calls[0].mode, card::CardMode::Print);
         QCOMPARE(m_composer.calls[0].record.Rent, 7);
         QCOMPARE(m_composer.calls[0].record.Code, std::string("      ")); // empty code is fine
         QVERIFY(f->isVisible());
@@ -628,14 +625,14 @@ private slots:
     void previewShowsWithoutSaving() {
         auto f = openEdit();
         const auto listBefore = State().PropertyList;
-        retype(line(f.get(), "Text1"), QStringLiteral("  見本  "));
+        retype(line(f.get(), ids::BuildingName), QStringLiteral("  見本  "));
         const BukkenRecord r = previewed(f.get());
-        QCOMPARE(m_composer.calls.back().mode, std::int16_t(1));
+        QCOMPARE(m_composer.calls.back().mode, card::CardMode::Preview);
         QCOMPARE(r.BuildingName, sj("見本"));
         QCOMPARE(r.Reserved, std::int16_t(0)); // a fresh record, not the slot
         QVERIFY(State().PropertyList == listBefore);
         QVERIFY(f->isVisible());
-        QVERIFY(m_messages.seen.empty());
+        QVERIFY(m_messages->seen.empty());
     }
 
     void sampleTextsSurviveUnchanged() {
@@ -646,7 +643,7 @@ private slots:
         BukkenRecord r = previewed(f.get());
         QCOMPARE(r.Facilities, d.Facilities);
         QCOMPARE(r.Remarks, d.Remarks);
-        auto* fac = text(f.get(), "Text14");
+        auto* fac = text(f.get(), ids::Facilities);
         fac->setFocus();
         fac->moveCursor(QTextCursor::Start);
         QTest::keyClicks(fac, "X");
@@ -668,23 +665,23 @@ private slots:
         odd.RoomNo = "\x81"; // a lead byte alone
         for (const std::string* t : {&odd.BuildingName, &odd.Address, &odd.RoomNo}) {
             bool valid = true;
-            mimosa::model::cp932::toUtf8(*t, &valid);
+            model::cp932::toUtf8(*t, &valid);
             QVERIFY(!valid);
         }
         auto f = openEdit(odd);
-        click(f.get(), "Command3D3");
+        click(f.get(), ids::Save);
         QVERIFY(State().PropertyList[1] == odd);
     }
 
     void byteLimitsCountFullWidthAsTwo() {
         auto f = openAdd();
-        auto* name = line(f.get(), "Text1");
+        auto* name = line(f.get(), ids::BuildingName);
         retype(name, QString());
         commitIme(name, QString(20, QChar(u'あ'))); // 40 bytes into 30
         QCOMPARE(name->text(), QString(15, QChar(u'あ')));
         commitIme(name, QStringLiteral("い"));
         QCOMPARE(name->text(), QString(15, QChar(u'あ')));
-        auto* station = line(f.get(), "Text10"); // 8 bytes
+        auto* station = line(f.get(), ids::Station); // 8 bytes
         retype(station, QStringLiteral("a"));
         paste(station, QStringLiteral("鶴ヶ峰駅"));
         QCOMPARE(station->text(), QStringLiteral("a鶴ヶ峰")); // 7; 駅 would need 9
@@ -694,10 +691,10 @@ private slots:
         station->setSelection(1, 3);
         commitIme(station, QStringLiteral("二俣川"));
         QCOMPARE(station->text(), QStringLiteral("a二俣川b"));
-        auto* code = line(f.get(), "Text17");
+        auto* code = line(f.get(), ids::Code);
         QTest::keyClicks(code, "abcdefgh");
         QCOMPARE(code->text(), QStringLiteral("ABCDEF"));
-        auto* address = text(f.get(), "Text12"); // 42 bytes, a break counts 2
+        auto* address = text(f.get(), ids::Address); // 42 bytes, a break counts 2
         retype(address, QString());
         paste(address,
               QString(10, QChar(u'町')) + QStringLiteral("\r\n") + QString(20, QChar(u'村')));
@@ -711,11 +708,11 @@ private slots:
 
     void unmappableCharactersBecomeQuestionMarks() {
         auto f = openAdd();
-        auto* name = line(f.get(), "Text1");
+        auto* name = line(f.get(), ids::BuildingName);
         retype(name, QString());
         commitIme(name, QStringLiteral("한①") + QString::fromUtf8("\xF0\x9F\x98\x80"));
         QCOMPARE(name->text(), QStringLiteral("？①？"));
-        auto* remarks = text(f.get(), "Text13");
+        auto* remarks = text(f.get(), ids::Remarks);
         retype(remarks, QString());
         paste(remarks, QStringLiteral("ü"));
         QCOMPARE(remarks->toPlainText(), QStringLiteral("？"));
@@ -726,15 +723,15 @@ private slots:
 
     void doubleQuoteBecomesFullWidth() {
         auto f = openAdd();
-        auto* name = line(f.get(), "Text1");
+        auto* name = line(f.get(), ids::BuildingName);
         retype(name, QStringLiteral("a\"b"));
         QCOMPARE(name->text(), QStringLiteral("a”b"));
-        auto* fac = text(f.get(), "Text14");
+        auto* fac = text(f.get(), ids::Facilities);
         retype(fac, QString());
         paste(fac, QStringLiteral("\"x\""));
         QCOMPARE(fac->toPlainText(), QStringLiteral("”x”"));
         // The code box takes single-byte characters only: " is refused.
-        auto* code = line(f.get(), "Text17");
+        auto* code = line(f.get(), ids::Code);
         typeText(code, QStringLiteral("a\"b"));
         QCOMPARE(code->text(), QStringLiteral("AB"));
         const BukkenRecord r = previewed(f.get());
@@ -744,34 +741,34 @@ private slots:
 
     void codeBoxTakesPrintableAsciiOnly() {
         auto f = openAdd();
-        auto* code = line(f.get(), "Text17");
+        auto* code = line(f.get(), ids::Code);
         paste(code, QStringLiteral("Ａ1あ\tｶ-~"));
         QCOMPARE(code->text(), QStringLiteral("1-~"));
         commitIme(code, QStringLiteral("漢"));
         QCOMPARE(code->text(), QStringLiteral("1-~"));
         QVERIFY(!code->testAttribute(Qt::WA_InputMethodEnabled));
-        QVERIFY(line(f.get(), "Text1")->testAttribute(Qt::WA_InputMethodEnabled));
+        QVERIFY(line(f.get(), ids::BuildingName)->testAttribute(Qt::WA_InputMethodEnabled));
     }
 
     void singleLineBoxesSelectAllOnFocus() {
         auto f = openAdd();
-        auto* rent = line(f.get(), "Text4");
-        line(f.get(), "Text3")->setFocus();
-        QTest::keyClick(line(f.get(), "Text3"), Qt::Key_Tab);
+        auto* rent = line(f.get(), ids::Rent);
+        line(f.get(), ids::Layout)->setFocus();
+        QTest::keyClick(line(f.get(), ids::Layout), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), rent);
         QCOMPARE(rent->selectedText(), QStringLiteral("50000"));
         QTest::keyClicks(rent, "7");
         QCOMPARE(rent->text(), QStringLiteral("7"));
         // A click that gives the focus selects too, once the press is handled.
-        auto* name = line(f.get(), "Text1");
+        auto* name = line(f.get(), ids::BuildingName);
         QTest::mouseClick(name, Qt::LeftButton, {}, QPoint(5, 5));
         QCoreApplication::processEvents();
         QCOMPARE(name->selectedText(), QStringLiteral("サンプルマンション"));
         // Programmatic focus as well; the multi-line boxes do not select.
-        auto* walk = line(f.get(), "Text11");
+        auto* walk = line(f.get(), ids::WalkMinutes);
         walk->setFocus(Qt::OtherFocusReason);
         QCOMPARE(walk->selectedText(), QStringLiteral("5"));
-        auto* fac = text(f.get(), "Text14");
+        auto* fac = text(f.get(), ids::Facilities);
         fac->setFocus(Qt::TabFocusReason);
         QVERIFY(!fac->textCursor().hasSelection());
     }
@@ -780,9 +777,9 @@ private slots:
     void fullMultiLineBoxesShowEveryLine_data() {
         QTest::addColumn<QString>("box");
         QTest::addColumn<int>("lines");
-        QTest::newRow("address") << "Text12" << 2;
-        QTest::newRow("remarks") << "Text13" << 4;
-        QTest::newRow("facilities") << "Text14" << 6;
+        QTest::newRow("address") << ids::Address << 2;
+        QTest::newRow("remarks") << ids::Remarks << 4;
+        QTest::newRow("facilities") << ids::Facilities << 6;
     }
     void fullMultiLineBoxesShowEveryLine() {
         QFETCH(QString, box);
@@ -791,9 +788,9 @@ private slots:
         std::string full;
         for (int i = 0; i < lines; ++i)
             full += (i ? "\r\n" : "") + sj("全角十文字の行です。");
-        if (box == "Text12")
+        if (box == ids::Address)
             r.Address = full;
-        else if (box == "Text13")
+        else if (box == ids::Remarks)
             r.Remarks = full;
         else
             r.Facilities = full;
@@ -813,13 +810,21 @@ private slots:
 
     void tabOrderFollowsTheFields() {
         auto f = openAdd();
-        const QStringList expected = {
-            "Text17",     "Combo1",   "Text1",    "Text2",    "Text3",     "Text4",  "Text6",
-            "Text7",      "Combo2",   "Text5",    "Combo3",   "Text8",     "Text9",  "Text10",
-            "Text15",     "Text16",   "Text11",   "Text12",   "Text14",    "Text13", "Command3D1",
-            "Command3D2", "Command1", "Command2", "Command3", "Command3D3"};
+        const QStringList expected = {ids::Code,          ids::Kind,
+                                      ids::BuildingName,  ids::RoomNo,
+                                      ids::Layout,        ids::Rent,
+                                      ids::DepositMonths, ids::KeyMoneyMonths,
+                                      ids::FeeKind,       ids::FeeAmount,
+                                      ids::ParkingKind,   ids::ParkingFee,
+                                      ids::RailLine,      ids::Station,
+                                      ids::BusStop,       ids::BusMinutes,
+                                      ids::WalkMinutes,   ids::Address,
+                                      ids::Facilities,    ids::Remarks,
+                                      ids::RecallDefault, ids::RegisterDefault,
+                                      ids::Preview,       ids::Print,
+                                      ids::Cancel,        ids::Save};
         QStringList seen;
-        QWidget* w = line(f.get(), "Text17");
+        QWidget* w = line(f.get(), ids::Code);
         for (int i = 0; i < expected.size(); ++i) {
             seen << w->objectName();
             do
@@ -831,15 +836,17 @@ private slots:
 
     void enterInASingleLineBoxPressesNoButton() {
         auto f = openAdd();
-        retype(line(f.get(), "Text17"), QStringLiteral("E1"));
-        QTest::keyClick(line(f.get(), "Text17"), Qt::Key_Return);
-        QTest::keyClick(line(f.get(), "Text4"), Qt::Key_Enter);
+        retype(line(f.get(), ids::Code), QStringLiteral("E1"));
+        QTest::keyClick(line(f.get(), ids::Code), Qt::Key_Return);
+        QTest::keyClick(line(f.get(), ids::Rent), Qt::Key_Enter);
         QVERIFY(f->isVisible());
-        QVERIFY(m_messages.seen.empty());
+        QVERIFY(m_messages->seen.empty());
         QVERIFY(m_composer.calls.empty());
         QCOMPARE(State().CurrentIndex, 3);
     }
 };
 
-QTEST_MAIN(TestItemInput)
-#include "tst_ItemInput.moc"
+} // namespace mimosa::test
+
+QTEST_MAIN(mimosa::test::ItemInputTest)
+#include "ItemInputTest.moc"

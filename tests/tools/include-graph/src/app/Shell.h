@@ -1,0 +1,2 @@
+#pragma once
+// The top layer: may be included by nothing below it.

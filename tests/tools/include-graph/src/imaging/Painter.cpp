@@ -1,0 +1,3 @@
+// Fault: imaging reaches up into a window.
+#include "list/Window.h"
+#include "model/Record.h"

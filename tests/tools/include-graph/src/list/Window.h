@@ -1,0 +1,3 @@
+#pragma once
+// Fault: a window reaches up into the shell.
+#include "app/Shell.h"

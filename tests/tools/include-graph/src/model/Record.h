@@ -1,0 +1,3 @@
+#pragma once
+// Fault: a core header that brings in Qt.
+#include <QString>

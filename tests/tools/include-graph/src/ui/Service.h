@@ -1,0 +1,3 @@
+#pragma once
+// Fault: a service below the windows reaches into one.
+#include "list/Window.h"
