@@ -9,6 +9,7 @@ packages=(
   libqt6svg6 qt6-image-formats-plugins
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
+  fonts-urw-base35 fonts-dejavu-core
   xvfb xauth imagemagick sox
   qt6-translations-l10n
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils

@@ -107,7 +107,7 @@ QPushButton* MainWindow::makeButton(QWidget* parent, const char* name, const QSt
 
 bool MainWindow::FontsUsable() {
     for (const std::string& face : model::State().settings.FontNames)
-        if (!ui::FaceInstalled(model::cp932::toQString(face)))
+        if (!ui::FaceDrawable(model::cp932::toQString(face)))
             return false;
     return true;
 }

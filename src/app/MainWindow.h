@@ -14,7 +14,8 @@ class MainWindow : public QDialog {
 public:
     explicit MainWindow(QWidget* parent = nullptr);
 
-    // True when all five card faces are installed fonts.
+    // True when the program can draw all five card faces: each is installed,
+    // or is a designed face whose metric twin is.
     static bool FontsUsable();
 
 protected:

@@ -1,7 +1,8 @@
 #include "card/BackgroundFile.h"
 
 #include "model/Cp932.h"
-#include "settings/SettingsText.h"
+#include "model/FolderFiles.h"
+#include "model/TextRules.h"
 
 #include <filesystem>
 #include <system_error>
@@ -16,17 +17,12 @@ std::string BackgroundPath(const std::string& appPath, const std::string& name) 
     if (name.empty() || fs::exists(fs::path(exact), ec))
         return exact;
 
-    const std::string wanted = settings::UpperCaseName(name);
+    const std::string wanted = model::UpperCaseLatin(name);
     std::string bestBytes, bestNative;
-    fs::directory_iterator it(fs::path(appPath.empty() ? "." : appPath), ec);
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        std::error_code fileEc;
-        if (!it->is_regular_file(fileEc) || fileEc)
-            continue;
-        const std::string native = it->path().filename().string();
+    for (const std::string& native : model::RegularFileNames(appPath)) {
         bool replaced = false;
         const std::string bytes = model::cp932::fromUtf8(native, &replaced);
-        if (replaced || settings::UpperCaseName(bytes) != wanted)
+        if (replaced || model::UpperCaseLatin(bytes) != wanted)
             continue;
         const bool upper = bytes == wanted;
         const bool bestUpper = !bestBytes.empty() && bestBytes == wanted;

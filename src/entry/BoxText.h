@@ -4,6 +4,8 @@
 // line breaks. Multi-line texts may hold a CR that is not part of a CR LF (the
 // sample texts do); it is shown as an invisible marker so that it survives an
 // edit elsewhere in the box.
+#include "entry/EntryRules.h"
+
 #include <QString>
 
 #include <string>
@@ -14,14 +16,6 @@ namespace mimosa::entry {
 // Stands for a CR that is not followed by LF. It has no CP932 form, so nothing
 // the user types or pastes can produce it.
 inline constexpr char16_t LoneCrMarker = u'\u200B';
-
-enum class BoxKind {
-    Code,       // printable ASCII only (no ")
-    SingleLine, // any text without control characters
-    Number,     // as SingleLine, with full-width digits, signs and points made
-                // half-width, so a pasted "５００００" reads as 50000
-    MultiLine,  // line breaks allowed
-};
 
 // Record bytes as the box shows them.
 QString ToBoxText(std::string_view bytes, BoxKind kind);

@@ -1,13 +1,12 @@
 #include "entry/ItemInput.h"
 
 #include "entry/EntryLineEdit.h"
+#include "entry/EntryRules.h"
 #include "entry/EntryTextEdit.h"
-#include "entry/FieldValues.h"
 #include "entry/ItemInputIds.h"
 #include "entry/SelectAllOnFocus.h"
-#include "entry/TextFunctions.h"
 #include "model/AppState.h"
-#include "model/NumberFormat.h"
+#include "ui/FontService.h"
 #include "ui/MessageBox.h"
 #include "ui/Services.h"
 #include "ui/Twips.h"
@@ -19,8 +18,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <cmath>
-#include <limits>
 #include <string>
 
 namespace mimosa::entry {
@@ -51,15 +48,12 @@ const QColor ButtonRed(192, 0, 0);
 
 constexpr int LineHeight = 405; // single-line boxes
 constexpr int ComboHeight = 390;
-constexpr int WrapWidth = 20; // bytes per line of the multi-line fields
 
 // ＭＳ ゴシック where installed, else its metric twin. Sizes follow the
 // twips geometry (20 twips to the point), so text and boxes keep their
 // proportions whatever the screen reports.
 QFont formFont(double points) {
-    QFont font;
-    font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAゴシック"),
-                      QStringLiteral("IPAGothic")});
+    QFont font(ui::DrawnFamily(QStringLiteral("ＭＳ ゴシック")));
     font.setPixelSize(Tw(qRound(points * 20)));
     return font;
 }
@@ -113,36 +107,6 @@ void line(QWidget* parent, int x1, int y1, int x2, int y2) {
         f->setGeometry(Tw(x1), Tw(y1), 1, Tw(y2) - Tw(y1));
 }
 
-std::int32_t toInt32(double v) {
-    if (!model::FitsInt32(v))
-        return v > 0 ? std::numeric_limits<std::int32_t>::max()
-                     : (v < 0 ? std::numeric_limits<std::int32_t>::min() : 0);
-    return static_cast<std::int32_t>(model::RoundHalfEven(v));
-}
-
-std::int16_t toInt16(double v) {
-    if (!model::FitsInt16(v))
-        return v > 0 ? std::numeric_limits<std::int16_t>::max()
-                     : (v < 0 ? std::numeric_limits<std::int16_t>::min() : 0);
-    return static_cast<std::int16_t>(model::RoundHalfEven(v));
-}
-
-bool fitsFloat(double v) {
-    return std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max();
-}
-
-float toFloat(double v) {
-    return fitsFloat(v) ? static_cast<float>(v) : 0.0f;
-}
-
-double valueOf(const EntryLineEdit* box) {
-    return model::NumericValue(box->bytes());
-}
-
-std::string intText(long long v) {
-    return std::to_string(v);
-}
-
 } // namespace
 
 void SetCardComposer(CardComposer composer) {
@@ -187,10 +151,13 @@ void ItemInput::buildControls() {
     setPalette(pal);
     setFont(formFont(13.5));
 
-    auto lineBox = [this](const char* name, int left, int top, int width, int limit, BoxKind kind,
+    auto lineBox = [this](EntryField field, const char* name, int left, int top, int width,
                           const char* inputMethod) {
-        auto* box = new EntryLineEdit(limit, kind, this);
+        const FieldRule& rule = RuleOf(field);
+        auto* box = new EntryLineEdit(rule.byteLimit, rule.box, this);
         box->setObjectName(QString::fromLatin1(name));
+        box->setUpperCaseKeys(rule.upperCaseKeys);
+        m_fields[static_cast<std::size_t>(field)] = box;
         box->setGeometry(TwRect(left, top, width, LineHeight));
         const std::string im = inputMethod;
         if (im == "disabled") {
@@ -202,22 +169,24 @@ void ItemInput::buildControls() {
         InstallSelectAllOnFocus(box);
         return box;
     };
-    auto combo = [this](const char* name, int left, int top, int width) {
+    auto combo = [this](EntryField field, const char* name, int left, int top, int width) {
         auto* c = new QComboBox(this);
         c->setObjectName(QString::fromLatin1(name));
+        m_fields[static_cast<std::size_t>(field)] = c;
         c->setGeometry(TwRect(left, top, width, ComboHeight));
         return c;
     };
-    auto textBox = [this](const char* name, int top, int height, int limit, int breakLimit) {
-        auto* box = new EntryTextEdit(limit, breakLimit, this);
+    auto textBox = [this](EntryField field, const char* name, int top, int height) {
+        const FieldRule& rule = RuleOf(field);
+        auto* box = new EntryTextEdit(rule.byteLimit, rule.breakLimit, this);
         box->setObjectName(QString::fromLatin1(name));
+        m_fields[static_cast<std::size_t>(field)] = box;
         box->setGeometry(TwRect(6840, top, 2775, height));
         box->setFont(multiLineFont(formFont(13.5)));
         box->document()->setDocumentMargin(1);
         return box;
     };
-    const auto S = BoxKind::SingleLine;
-    const auto N = BoxKind::Number;
+    using F = EntryField;
 
     // Group lines.
     line(this, 0, 1080, 5520, 1080);
@@ -228,65 +197,63 @@ void ItemInput::buildControls() {
 
     // Fields in tab order, each with its caption and unit.
     caption(this, QStringLiteral("コード"), {60, 120, 960, LineHeight});
-    m_code = lineBox(ids::Code, 1080, 120, 975, 6, BoxKind::Code, "disabled");
-    m_code->setUpperCaseKeys(true);
+    m_code = lineBox(F::Code, ids::Code, 1080, 120, 975, "disabled");
 
     caption(this, QStringLiteral("種類"), {2115, 120, 1065, ComboHeight});
-    m_kind = combo(ids::Kind, 3240, 120, 2175);
+    m_kind = combo(F::Kind, ids::Kind, 3240, 120, 2175);
 
     caption(this, QStringLiteral("物件名"), {60, 600, 960, LineHeight});
-    m_buildingName = lineBox(ids::BuildingName, 1080, 600, 4335, 30, S, "on");
+    m_buildingName = lineBox(F::BuildingName, ids::BuildingName, 1080, 600, 4335, "on");
 
-    m_roomNo = lineBox(ids::RoomNo, 1080, 1200, 1815, 12, S, "off");
+    m_roomNo = lineBox(F::RoomNo, ids::RoomNo, 1080, 1200, 1815, "off");
     unit(this, QStringLiteral("号室"), 2925, 1200, 450);
 
     caption(this, QStringLiteral("間取"), {3375, 1200, 1005, LineHeight});
-    m_layout = lineBox(ids::Layout, 4440, 1200, 975, 6, S, "disabled");
-    m_layout->setUpperCaseKeys(true);
+    m_layout = lineBox(F::Layout, ids::Layout, 4440, 1200, 975, "disabled");
 
     caption(this, QStringLiteral("家賃"), {60, 1800, 960, LineHeight});
-    m_rent = lineBox(ids::Rent, 1080, 1800, 1095, 7, N, "disabled");
+    m_rent = lineBox(F::Rent, ids::Rent, 1080, 1800, 1095, "disabled");
     unit(this, QStringLiteral("円"), 2205, 1800, 240);
 
     caption(this, QStringLiteral("敷"), {2445, 1800, 735, LineHeight});
-    m_deposit = lineBox(ids::DepositMonths, 3240, 1800, 375, 1, N, "disabled");
+    m_deposit = lineBox(F::DepositMonths, ids::DepositMonths, 3240, 1800, 375, "disabled");
     unit(this, QStringLiteral("ヶ月"), 3645, 1800, 450);
 
     caption(this, QStringLiteral("礼"), {4095, 1800, 525, LineHeight});
-    m_keyMoney = lineBox(ids::KeyMoneyMonths, 4680, 1800, 375, 1, N, "disabled");
+    m_keyMoney = lineBox(F::KeyMoneyMonths, ids::KeyMoneyMonths, 4680, 1800, 375, "disabled");
     unit(this, QStringLiteral("ヶ月"), 5085, 1800, 435);
 
     caption(this, QStringLiteral("他費用"), {60, 2280, 960, ComboHeight});
-    m_feeKind = combo(ids::FeeKind, 1080, 2280, 2175);
-    m_feeAmount = lineBox(ids::FeeAmount, 4200, 2280, 855, 5, N, "disabled");
+    m_feeKind = combo(F::FeeKind, ids::FeeKind, 1080, 2280, 2175);
+    m_feeAmount = lineBox(F::FeeAmount, ids::FeeAmount, 4200, 2280, 855, "disabled");
     unit(this, QStringLiteral("円"), 5085, 2280, 300);
 
     caption(this, QStringLiteral("駐車場"), {60, 2760, 960, ComboHeight});
-    m_parkingKind = combo(ids::ParkingKind, 1080, 2760, 2175);
-    m_parkingFee = lineBox(ids::ParkingFee, 4200, 2760, 855, 5, N, "disabled");
+    m_parkingKind = combo(F::ParkingKind, ids::ParkingKind, 1080, 2760, 2175);
+    m_parkingFee = lineBox(F::ParkingFee, ids::ParkingFee, 4200, 2760, 855, "disabled");
     unit(this, QStringLiteral("円"), 5085, 2760, 300);
 
     caption(this, QStringLiteral("最寄駅"), {60, 3360, 960, LineHeight});
-    m_railLine = lineBox(ids::RailLine, 1080, 3360, 975, 6, S, "on");
+    m_railLine = lineBox(F::RailLine, ids::RailLine, 1080, 3360, 975, "on");
     unit(this, QStringLiteral("線"), 2085, 3360, 300);
-    m_station = lineBox(ids::Station, 3240, 3360, 1335, 8, S, "on");
+    m_station = lineBox(F::Station, ids::Station, 3240, 3360, 1335, "on");
     unit(this, QStringLiteral("駅"), 4605, 3360, 300);
 
     caption(this, QStringLiteral("バス停"), {60, 3840, 960, LineHeight}, true);
-    m_busStop = lineBox(ids::BusStop, 1080, 3840, 1815, 12, S, "on");
+    m_busStop = lineBox(F::BusStop, ids::BusStop, 1080, 3840, 1815, "on");
     caption(this, QStringLiteral("バス"), {2925, 3840, 570, LineHeight});
-    m_busMinutes = lineBox(ids::BusMinutes, 3555, 3840, 495, 2, N, "disabled");
+    m_busMinutes = lineBox(F::BusMinutes, ids::BusMinutes, 3555, 3840, 495, "disabled");
     unit(this, QStringLiteral("分"), 4080, 3840, 240);
     caption(this, QStringLiteral("歩"), {4320, 3840, 300, LineHeight});
-    m_walkMinutes = lineBox(ids::WalkMinutes, 4680, 3840, 495, 2, N, "disabled");
+    m_walkMinutes = lineBox(F::WalkMinutes, ids::WalkMinutes, 4680, 3840, 495, "disabled");
     unit(this, QStringLiteral("分"), 5205, 3840, 300);
 
     caption(this, QStringLiteral("所在地"), {5580, 240, 1200, LineHeight});
-    m_address = textBox(ids::Address, 240, 735, 42, 0);
+    m_address = textBox(F::Address, ids::Address, 240, 735);
     caption(this, QStringLiteral("付帯設備"), {5580, 1080, 1200, LineHeight});
-    m_facilities = textBox(ids::Facilities, 1080, 1815, 130, 4);
+    m_facilities = textBox(F::Facilities, ids::Facilities, 1080, 1815);
     caption(this, QStringLiteral("備考"), {5580, 3000, 1200, LineHeight});
-    m_remarks = textBox(ids::Remarks, 3000, 1215, 86, 2);
+    m_remarks = textBox(F::Remarks, ids::Remarks, 3000, 1215);
 
     auto button = [this](const char* name, const QString& text, int left, int width,
                          const QColor& colour) {
@@ -333,132 +300,81 @@ void ItemInput::updateParkingEnabled() {
     m_parkingFee->setEnabled(m_parkingKind->currentIndex() > 0);
 }
 
+std::string ItemInput::textOf(EntryField field) const {
+    QWidget* w = m_fields[static_cast<std::size_t>(field)];
+    if (auto* line = qobject_cast<EntryLineEdit*>(w))
+        return line->bytes();
+    return static_cast<EntryTextEdit*>(w)->bytes();
+}
+
+void ItemInput::setTextOf(EntryField field, const std::string& bytes) {
+    QWidget* w = m_fields[static_cast<std::size_t>(field)];
+    if (auto* line = qobject_cast<EntryLineEdit*>(w))
+        line->setBytes(bytes);
+    else
+        static_cast<EntryTextEdit*>(w)->setBytes(bytes);
+}
+
+EntryBoxes ItemInput::readBoxes() const {
+    EntryBoxes b;
+    for (int i = 0; i < EntryFieldCount; ++i)
+        if (!RuleOf(static_cast<EntryField>(i)).list)
+            b.texts[static_cast<std::size_t>(i)] = textOf(static_cast<EntryField>(i));
+    b.kind = {m_kind->currentIndex(), m_shownKind};
+    b.feeKind = {m_feeKind->currentIndex(), m_shownFeeKind};
+    b.parkingKind = {m_parkingKind->currentIndex(), m_shownParkingKind};
+    return b;
+}
+
 void ItemInput::ShowRecord(const BukkenRecord& r) {
+    using F = EntryField;
+    const EntryBoxes b = BoxesFromRecord(r);
     m_shownKind = r.Kind;
     m_shownFeeKind = r.FeeKind;
     m_shownParkingKind = r.ParkingKind;
-    m_code->setBytes(r.Code);
+    m_code->setBytes(b.text(F::Code));
     m_kind->setCurrentIndex(r.Kind);
-    m_roomNo->setBytes(r.RoomNo);
-    m_buildingName->setBytes(r.BuildingName);
-    m_layout->setBytes(r.Layout);
-    m_rent->setBytes(intText(r.Rent));
-    m_deposit->setBytes(model::FormatFloat(r.DepositMonths));
-    m_keyMoney->setBytes(model::FormatFloat(r.KeyMoneyMonths));
+    m_roomNo->setBytes(b.text(F::RoomNo));
+    m_buildingName->setBytes(b.text(F::BuildingName));
+    m_layout->setBytes(b.text(F::Layout));
+    m_rent->setBytes(b.text(F::Rent));
+    m_deposit->setBytes(b.text(F::DepositMonths));
+    m_keyMoney->setBytes(b.text(F::KeyMoneyMonths));
     m_feeKind->setCurrentIndex(r.FeeKind);
     updateFeeEnabled();
-    m_feeAmount->setBytes(intText(r.FeeAmount));
+    m_feeAmount->setBytes(b.text(F::FeeAmount));
     m_parkingKind->setCurrentIndex(r.ParkingKind);
     updateParkingEnabled();
-    m_parkingFee->setBytes(intText(r.ParkingFee));
-    m_railLine->setBytes(r.RailLine);
-    m_station->setBytes(r.Station);
-    m_walkMinutes->setBytes(intText(r.WalkMinutes));
-    m_busStop->setBytes(r.BusStop);
-    m_busMinutes->setBytes(intText(r.BusMinutes));
-    m_address->setBytes(r.Address);
-    m_facilities->setBytes(r.Facilities);
-    m_remarks->setBytes(r.Remarks);
+    m_parkingFee->setBytes(b.text(F::ParkingFee));
+    m_railLine->setBytes(b.text(F::RailLine));
+    m_station->setBytes(b.text(F::Station));
+    m_walkMinutes->setBytes(b.text(F::WalkMinutes));
+    m_busStop->setBytes(b.text(F::BusStop));
+    m_busMinutes->setBytes(b.text(F::BusMinutes));
+    m_address->setBytes(b.text(F::Address));
+    m_facilities->setBytes(b.text(F::Facilities));
+    m_remarks->setBytes(b.text(F::Remarks));
 }
 
 void ItemInput::ReadRecord(BukkenRecord& r) const {
-    // A list field shown with a value outside its list keeps that value until
-    // the user picks an item.
-    auto listIndex = [](const QComboBox* box, std::int16_t shown) {
-        return box->currentIndex() >= 0 ? static_cast<std::int16_t>(box->currentIndex()) : shown;
-    };
-    r.Code = model::FitCode(m_code->bytes());
-    r.Kind = listIndex(m_kind, m_shownKind);
-    r.RoomNo = m_roomNo->bytes();
-    r.BuildingName = m_buildingName->bytes();
-    r.Layout = m_layout->bytes();
-    r.Rent = toInt32(valueOf(m_rent));
-    r.DepositMonths = toFloat(valueOf(m_deposit));
-    r.KeyMoneyMonths = toFloat(valueOf(m_keyMoney));
-    r.FeeKind = listIndex(m_feeKind, m_shownFeeKind);
-    r.FeeAmount = toInt32(valueOf(m_feeAmount));
-    r.ParkingKind = listIndex(m_parkingKind, m_shownParkingKind);
-    r.ParkingFee = toInt32(valueOf(m_parkingFee));
-    r.RailLine = m_railLine->bytes();
-    r.Station = m_station->bytes();
-    r.WalkMinutes = toInt16(valueOf(m_walkMinutes));
-    r.BusStop = m_busStop->bytes();
-    r.BusMinutes = toInt16(valueOf(m_busMinutes));
-    r.Address = m_address->bytes();
-    r.Facilities = m_facilities->bytes();
-    r.Remarks = m_remarks->bytes();
+    RecordFromBoxes(readBoxes(), r);
 }
 
 bool ItemInput::ValidateEntry(bool requireCode) {
-    auto trim = [](EntryLineEdit* box) {
-        const std::string now = box->bytes();
-        const std::string trimmed = TrimBlanks(now);
-        if (trimmed != now)
-            box->setBytes(trimmed);
-    };
-    auto number = [](EntryLineEdit* box) {
-        const std::string now = box->bytes();
-        const std::string plain = PlainNumber(model::NumericValue(TrimBlanks(now)));
-        if (plain != now)
-            box->setBytes(plain);
-    };
-    auto wrap = [](EntryTextEdit* box) {
-        const std::string now = box->bytes();
-        const std::string wrapped = WrapText(TrimBlanks(now), WrapWidth);
-        if (wrapped != now)
-            box->setBytes(wrapped);
-    };
-
-    trim(m_buildingName);
-    trim(m_roomNo);
-    trim(m_layout);
-    for (EntryLineEdit* box : {m_rent, m_feeAmount, m_deposit, m_keyMoney, m_parkingFee})
-        number(box);
-    trim(m_railLine);
-    trim(m_station);
-    number(m_walkMinutes);
-    wrap(m_address);
-    wrap(m_remarks);
-    wrap(m_facilities);
-    trim(m_busStop);
-    number(m_busMinutes);
-    trim(m_code);
-
-    // A value beyond its field would be stored wrapped or cut: refuse it.
-    struct Range {
-        EntryLineEdit* box;
-        bool (*fits)(double);
-        const char* name;
-        QComboBox* combo;
-    };
-    const Range ranges[] = {
-        {m_rent, model::FitsInt32, "家賃", nullptr},
-        {m_deposit, fitsFloat, "敷金", nullptr},
-        {m_keyMoney, fitsFloat, "礼金", nullptr},
-        {m_feeAmount, model::FitsInt32, "他費用の金額", m_feeKind},
-        {m_parkingFee, model::FitsInt32, "駐車場の料金", m_parkingKind},
-        {m_busMinutes, model::FitsInt16, "バスの分数", nullptr},
-        {m_walkMinutes, model::FitsInt16, "徒歩の分数", nullptr},
-    };
-    for (const Range& r : ranges) {
-        if (r.fits(valueOf(r.box)))
-            continue;
-        ui::ShowMessage(QString::fromUtf8(r.name) + QStringLiteral("の値が範囲外です"));
-        if (r.box->isEnabled()) {
-            r.box->setFocus(Qt::OtherFocusReason);
-            r.box->selectAll();
-        } else if (r.combo) {
-            r.combo->setFocus(Qt::OtherFocusReason);
-        }
-        return false;
+    const EntryResult result = CheckEntry(readBoxes(), {.requireCode = requireCode});
+    for (int i = 0; i < EntryFieldCount; ++i) {
+        const auto f = static_cast<EntryField>(i);
+        if (!RuleOf(f).list && textOf(f) != result.boxes.text(f))
+            setTextOf(f, result.boxes.text(f));
     }
-
-    if (requireCode && m_code->bytes().empty()) {
-        ui::ShowMessage(QStringLiteral("物件コードが未入力です"));
-        m_code->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
-    return true;
+    if (result.ok())
+        return true;
+    ui::ShowMessage(QString::fromStdString(result.problem->message));
+    QWidget* focus = m_fields[static_cast<std::size_t>(result.problem->focus)];
+    focus->setFocus(Qt::OtherFocusReason);
+    if (auto* line = qobject_cast<EntryLineEdit*>(focus))
+        line->selectAll();
+    return false;
 }
 
 void ItemInput::reject() {

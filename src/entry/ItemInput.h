@@ -3,12 +3,15 @@
 // changed (CurrentIndex < RecordCount). 登録 writes PropertyList at
 // CurrentIndex; ｷｬﾝｾﾙ, Esc and the close box set CurrentIndex to -1.
 #include "card/ComposeCard.h"
+#include "entry/EntryRules.h"
 #include "model/BukkenRecord.h"
 
 #include <QDialog>
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class QComboBox;
 class QPushButton;
@@ -35,8 +38,9 @@ public:
     void ShowRecord(const model::BukkenRecord& record);
     // Every field but Reserved, from the boxes as they stand.
     void ReadRecord(model::BukkenRecord& record) const;
-    // Normalises every box; false (after its message) when a number does not
-    // fit its field or, with requireCode, the code is empty.
+    // Normalises every box (CheckEntry); false, after its message and with
+    // the focus on the box at fault, when a number does not fit its field or,
+    // with requireCode, the code is empty.
     bool ValidateEntry(bool requireCode);
 
 public slots:
@@ -47,6 +51,9 @@ protected:
 
 private:
     void buildControls();
+    std::string textOf(EntryField field) const;
+    void setTextOf(EntryField field, const std::string& bytes);
+    EntryBoxes readBoxes() const;
     void updateFeeEnabled();
     void updateParkingEnabled();
 
@@ -82,6 +89,8 @@ private:
     EntryTextEdit* m_address = nullptr;      // Text12
     EntryTextEdit* m_facilities = nullptr;   // Text14
     EntryTextEdit* m_remarks = nullptr;      // Text13
+    // The same controls by field.
+    std::array<QWidget*, EntryFieldCount> m_fields{};
 };
 
 } // namespace mimosa::entry

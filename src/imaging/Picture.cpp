@@ -2,12 +2,10 @@
 
 #include "imaging/WmfPainter.h"
 #include "imaging/WmfParser.h"
+#include "model/AtomicFile.h"
 
 #include <QFile>
 #include <QPainter>
-
-#include <cstdio>
-#include <cstring>
 
 namespace mimosa::imaging {
 
@@ -145,22 +143,9 @@ bool WriteBmp(const QImage& image, const std::string& path) {
             dst[x * 3 + 2] = char(src[x * 3]);
         }
     }
-    // Written beside the target and renamed over it, so a reader never sees
-    // half a picture. No flush to disk: the file is made again at every print.
-    const QString target = QString::fromStdString(path);
-    const QString part = target + QStringLiteral(".part");
-    QFile file(part);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const bool written = file.write(out) == out.size();
-    file.close();
-    if (!written || file.error() != QFileDevice::NoError ||
-        std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) !=
-            0) {
-        QFile::remove(part);
-        return false;
-    }
-    return true;
+    // No flush to disk: the file is made again at every print.
+    return static_cast<bool>(model::WriteFileAtomic(
+        path, std::string_view(out.constData(), std::size_t(out.size())), {.flushToDisk = false}));
 }
 
 } // namespace mimosa::imaging

@@ -41,8 +41,9 @@ QImage RenderBackground(const Picture* picture, QSize pixels, qreal devicePixelR
 // settings dialog's preview area).
 QImage RenderStretched(const Picture* picture, QSize pixels);
 
-// Writes a Windows bitmap file (24-bit, bottom-up rows); false when it cannot
-// be written. The file is replaced only once the new one is complete.
+// Writes a Windows bitmap file (24-bit, bottom-up rows) to path (UTF-8);
+// false when it cannot be written. The file is replaced only once the new one
+// is complete.
 bool WriteBmp(const QImage& image, const std::string& path);
 
 } // namespace mimosa::imaging

@@ -1,6 +1,7 @@
 #include "imaging/WmfPainter.h"
 
 #include "imaging/WmfParser.h"
+#include "model/FaceTwins.h"
 
 #include <QFontMetricsF>
 #include <QPaintEngine>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
 
 namespace mimosa::imaging {
 
@@ -908,9 +910,9 @@ QString WmfPainter::SubstituteFace(const QString& face, std::uint8_t charset,
     QString resolved = faces(face);
     if (!resolved.isEmpty())
         return resolved;
-    auto first = [&faces](std::initializer_list<const char*> names) {
-        for (const char* n : names) {
-            QString r = faces(QString::fromUtf8(n));
+    auto first = [&faces](std::span<const std::string_view> names) {
+        for (std::string_view n : names) {
+            QString r = faces(QString::fromUtf8(n.data(), qsizetype(n.size())));
             if (!r.isEmpty())
                 return r;
         }
@@ -918,24 +920,37 @@ QString WmfPainter::SubstituteFace(const QString& face, std::uint8_t charset,
     };
     // The faces these files were drawn with, and their metric twins.
     const QString f = face.normalized(QString::NormalizationForm_KC).toLower().remove(u' ');
+    using namespace model;
     const bool proportional = f.contains(u"pゴシック") || f.contains(u"p明朝") ||
                               f.contains(u"pgothic") || f.contains(u"pmincho") ||
                               f.contains(u"uigothic") || f.contains(u"uiゴシック");
     const bool mincho = f.contains(u"明朝") || f.contains(u"mincho");
     const bool gothic = f.contains(u"ゴシック") || f.contains(u"gothic");
     QString r;
-    if (mincho)
-        r = proportional ? first({"IPA P明朝", "IPAPMincho", "IPA明朝", "IPAMincho"})
-                         : first({"IPA明朝", "IPAMincho"});
-    else if (gothic)
-        r = proportional ? first({"IPA Pゴシック", "IPAPGothic", "IPAゴシック", "IPAGothic"})
-                         : first({"IPAゴシック", "IPAGothic"});
-    else if (charset == 128 || charset == 1) {
+    const std::string_view gothicFaces[] = {GothicTwin}, minchoFaces[] = {MinchoTwin};
+    const std::string_view pGothicFaces[] = {PGothicTwin, GothicTwin};
+    const std::string_view pMinchoFaces[] = {PMinchoTwin, MinchoTwin};
+    const int family = pitchAndFamily & 0xF0;
+    if (mincho) {
+        r = proportional ? first(pMinchoFaces) : first(minchoFaces);
+    } else if (gothic) {
+        r = proportional ? first(pGothicFaces) : first(gothicFaces);
+    } else if (charset == 128 || charset == 1) {
         // Unknown Japanese face: by its family.
-        if ((pitchAndFamily & 0xF0) == 0x10)
-            r = first({"IPA明朝", "IPAMincho"});
-        else
-            r = first({"IPAゴシック", "IPAGothic"});
+        r = family == 0x10 ? first(minchoFaces) : first(gothicFaces);
+    } else if (charset != 2) {
+        // A Latin face that is not installed: its metric twins, else the
+        // fallbacks of its family and pitch. Left to the system, the choice
+        // would follow the user's locale (a Japanese fixed-width face under
+        // ja_JP). Symbol faces keep their own mapping.
+        std::span<const std::string_view> names = LatinSubstitutes(face.trimmed().toStdString());
+        if (names.empty()) {
+            const bool fixedPitch = (pitchAndFamily & 0x03) == 1;
+            names = LatinFallbacks(family == 0x10                 ? LatinStyle::Serif
+                                   : family == 0x30 || fixedPitch ? LatinStyle::Mono
+                                                                  : LatinStyle::Sans);
+        }
+        r = first(names);
     }
     return r.isEmpty() ? face : r;
 }

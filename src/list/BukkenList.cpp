@@ -7,6 +7,7 @@
 #include "model/AppState.h"
 #include "model/Cp932Qt.h"
 #include "model/PropertyFile.h"
+#include "model/TextRules.h"
 #include "ui/FontService.h"
 #include "ui/MessageBox.h"
 #include "ui/Services.h"
@@ -32,23 +33,12 @@ const QColor OrangeRed(224, 64, 0);
 const QColor Blue(0, 0, 192);
 const QColor ProgressGreen(0, 128, 0);
 
-// The face the list's columns were laid out for, or its metric twin.
-QString gothicFace() {
-    const QString designed = QStringLiteral("ＭＳ ゴシック");
-    return ui::FaceInstalled(designed) ? designed : QStringLiteral("IPAゴシック");
-}
-
 // Colours for the enabled states only, so a disabled control still greys out.
 void setTextColour(QWidget* w, QPalette::ColorRole role, const QColor& c) {
     QPalette p = w->palette();
     p.setColor(QPalette::Active, role, c);
     p.setColor(QPalette::Inactive, role, c);
     w->setPalette(p);
-}
-
-std::string trimRight(std::string s) {
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
 }
 
 // CR LF and the lone CR of a paragraph break each end a line on screen.
@@ -83,7 +73,9 @@ void BukkenList::buildWindow() {
     setPalette(pal);
     setAutoFillBackground(true);
 
-    const QString face = gothicFace();
+    // The face the columns were laid out for (its metric twin where it is not
+    // installed).
+    const QString face = QStringLiteral("ＭＳ ゴシック");
     const QFont font = ui::MakeFont(face, 13.5);
 
     struct OptionSpec {
@@ -296,9 +288,9 @@ void BukkenList::deleteSelected() {
     st.CurrentIndex = m_model->lines().slot(n);
     model::BukkenRecord& r = st.PropertyList[static_cast<std::size_t>(st.CurrentIndex)];
     const QString question =
-        QStringLiteral("「") + model::cp932::toQString(trimRight(r.BuildingName)) +
-        QStringLiteral(" ") + model::cp932::toQString(trimRight(r.RoomNo)) + QStringLiteral("」") +
-        QString::fromLatin1(model::NewLine) + QStringLiteral("を削除します");
+        QStringLiteral("「") + model::cp932::toQString(model::TrimTrailingSpaces(r.BuildingName)) +
+        QStringLiteral(" ") + model::cp932::toQString(model::TrimTrailingSpaces(r.RoomNo)) +
+        QStringLiteral("」") + QString::fromLatin1(model::NewLine) + QStringLiteral("を削除します");
     if (!ui::AskYesNo(question, ui::Answer::No))
         return;
     r.Code = std::string(model::CodeLength, ' ');

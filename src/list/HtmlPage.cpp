@@ -4,6 +4,7 @@
 #include "model/AtomicFile.h"
 #include "model/Cp932.h"
 #include "model/NumberFormat.h"
+#include "model/TextRules.h"
 
 #include <array>
 #include <string_view>
@@ -20,34 +21,6 @@ std::size_t charAt(std::string_view text, std::size_t i) {
         model::cp932::isTrailByte(static_cast<unsigned char>(text[i + 1])))
         return 2;
     return 1;
-}
-
-std::string_view trimRight(std::string_view s) {
-    auto end = s.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
-}
-
-// ASCII letters and the full-width Ａ..Ｚ / ａ..ｚ of CP932.
-std::string toCase(std::string_view s, bool upper) {
-    std::string out(s);
-    for (std::size_t i = 0; i < out.size();) {
-        std::size_t len = charAt(out, i);
-        unsigned char a = static_cast<unsigned char>(out[i]);
-        if (len == 1) {
-            if (upper && a >= 'a' && a <= 'z')
-                out[i] = static_cast<char>(a - 0x20);
-            else if (!upper && a >= 'A' && a <= 'Z')
-                out[i] = static_cast<char>(a + 0x20);
-        } else if (a == 0x82) {
-            unsigned char b = static_cast<unsigned char>(out[i + 1]);
-            if (upper && b >= 0x81 && b <= 0x9A)
-                out[i + 1] = static_cast<char>(b - 0x21);
-            else if (!upper && b >= 0x60 && b <= 0x79)
-                out[i + 1] = static_cast<char>(b + 0x21);
-        }
-        i += len;
-    }
-    return out;
 }
 
 // Leading CR LF pairs dropped, every other CR LF replaced; a lone CR stays.
@@ -305,23 +278,23 @@ bool IsPlainFileName(std::string_view name) {
 }
 
 std::string PageFileName(const model::BukkenRecord& r) {
-    return std::string(trimRight(r.Code)) + ".htm";
+    return std::string(model::TrimTrailingSpaces(r.Code)) + ".htm";
 }
 
 std::string PropertyPage(const model::BukkenRecord& r, const PageSettings& settings) {
     const FixedTexts& f = fixed();
-    const std::string code(trimRight(r.Code));
-    const std::string room = HtmlEscape(trimRight(r.RoomNo));
-    const std::string busStop(trimRight(r.BusStop));
+    const std::string code(model::TrimTrailingSpaces(r.Code));
+    const std::string room = HtmlEscape(model::TrimTrailingSpaces(r.RoomNo));
+    const std::string busStop(model::TrimTrailingSpaces(r.BusStop));
 
     std::array<std::string, SlotCount> v;
     v[Building] = HtmlEscape(r.BuildingName);
-    v[CodeLower] = HtmlEscape(toCase(code, false));
-    v[CodeUpper] = HtmlEscape(toCase(code, true));
+    v[CodeLower] = HtmlEscape(model::LowerCaseLatin(code));
+    v[CodeUpper] = HtmlEscape(model::UpperCaseLatin(code));
     v[Room] = room;
     v[Label] = f.label;
     v[RoomCell] = room.empty() ? f.wideSpace : room + f.roomSuffix;
-    v[Layout] = HtmlEscape(toCase(trimRight(r.Layout), true));
+    v[Layout] = HtmlEscape(model::UpperCaseLatin(model::TrimTrailingSpaces(r.Layout)));
     v[Rent] = amount(r.Rent);
     v[FeeLabel] = r.FeeKind == 2 ? f.managementFee : f.commonFee;
     v[FeeCell] = r.FeeKind == 0 ? f.nothing : amount(r.FeeAmount) + f.yen;
@@ -341,7 +314,7 @@ std::string PropertyPage(const model::BukkenRecord& r, const PageSettings& setti
     else
         v[Parking] = f.wideSpace;
     v[Remarks] = replaceLineBreaks(HtmlEscape(r.Facilities + "\r\n" + r.Remarks), "<BR>");
-    v[Company] = HtmlEscape(trimRight(settings.CompanyName));
+    v[Company] = HtmlEscape(model::TrimTrailingSpaces(settings.CompanyName));
     v[Mail] = HtmlEscape(settings.ContactMailAddress);
 
     std::string out;
@@ -357,7 +330,7 @@ std::string PropertyPage(const model::BukkenRecord& r, const PageSettings& setti
 PageResult WritePropertyPage(const model::BukkenRecord& r, std::string_view exportPath,
                              const PageSettings& settings) {
     PageResult result;
-    if (!IsPlainFileName(trimRight(r.Code))) {
+    if (!IsPlainFileName(model::TrimTrailingSpaces(r.Code))) {
         result.outcome = PageResult::Outcome::UnsafeName;
         return result;
     }

@@ -4,6 +4,7 @@
 #include "list/MarkedRun.h"
 #include "model/AppState.h"
 #include "model/Cp932Qt.h"
+#include "model/TextRules.h"
 #include "ui/MessageBox.h"
 
 #include <QStringList>
@@ -19,7 +20,7 @@ using model::cp932::toQString;
 // A code as the user can read it in a message: control characters shown
 // as "?", so a stray line break cannot split the list.
 QString shownCode(std::string_view code) {
-    std::string c(code.substr(0, code.find_last_not_of(' ') + 1));
+    std::string c(model::TrimTrailingSpaces(code));
     for (char& ch : c)
         if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F)
             ch = '?';

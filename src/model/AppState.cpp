@@ -1,6 +1,7 @@
 #include "model/AppState.h"
 
 #include "model/Cp932.h"
+#include "model/FaceTwins.h"
 #include "model/Hooks.h"
 
 namespace mimosa::model {
@@ -32,11 +33,11 @@ namespace {
 
 // The faces the cards were designed for, or their metric twins where those
 // are not installed.
-std::string defaultFace(const char* designed, const char* fallback) {
+std::string defaultFace(std::string_view designed) {
     std::string face = cp932::fromUtf8(designed);
     const auto& installed = GetHooks().faceInstalled;
     if (installed && !installed(face))
-        return cp932::fromUtf8(fallback);
+        return cp932::fromUtf8(MetricTwinOf(designed));
     return face;
 }
 
@@ -55,8 +56,8 @@ void InitDefaults() {
     s.PrintScale = 1.0f;
     s.TopMargin = 0;
     s.LeftMargin = 0;
-    const std::string gothic = defaultFace("ＭＳ ゴシック", "IPAゴシック");
-    const std::string mincho = defaultFace("ＭＳ 明朝", "IPA明朝");
+    const std::string gothic = defaultFace(DesignedGothic);
+    const std::string mincho = defaultFace(DesignedMincho);
     s.FontNames = {gothic, gothic, mincho, gothic, mincho};
     s.FontItalic = {0, 0, -1, 0, 0};
     for (int kind = 0; kind < KindCount; ++kind)

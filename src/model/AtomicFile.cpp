@@ -88,7 +88,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     return out;
 }
 
-WriteResult WriteFileAtomic(const std::string& path, const std::string& bytes) {
+WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes,
+                            AtomicWriteOptions options) {
     const std::string target = resolveLink(path);
     const std::string folder = folderOf(target);
 
@@ -123,7 +124,7 @@ WriteResult WriteFileAtomic(const std::string& path, const std::string& bytes) {
     int err = 0;
     if (!writeAll(fd, bytes.data(), bytes.size(), err))
         return fail(tmp.c_str(), err);
-    if (::fsync(fd) != 0)
+    if (options.flushToDisk && ::fsync(fd) != 0)
         return fail(tmp.c_str(), errno);
     if (::close(fd) != 0) {
         err = errno;
@@ -135,6 +136,8 @@ WriteResult WriteFileAtomic(const std::string& path, const std::string& bytes) {
         ::unlink(tmp.c_str());
         return {false, reason(target.c_str(), err)};
     }
+    if (!options.flushToDisk)
+        return {true, {}};
     // Make the rename itself durable.
     int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {

@@ -3,6 +3,7 @@
 // leaves the old file as it was.
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace mimosa::model {
 
@@ -15,8 +16,16 @@ struct WriteResult {
 // The whole file, or nothing when it cannot be opened or read.
 std::optional<std::string> ReadWholeFile(const std::string& path);
 
-// Writes bytes to a temporary file in the same folder, flushes it and renames
-// it over path.
-WriteResult WriteFileAtomic(const std::string& path, const std::string& bytes);
+struct AtomicWriteOptions {
+    // Flush the new file and its folder to disk before and after the rename.
+    // A working file made again at every use (temp.bmp) does without: a
+    // crash may lose it, never half of it.
+    bool flushToDisk = true;
+};
+
+// Writes bytes to a temporary file in the same folder (path + ".XXXXXX"),
+// flushes it and renames it over path, so a reader never sees half a file.
+WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes,
+                            AtomicWriteOptions options = {});
 
 } // namespace mimosa::model

@@ -2,6 +2,7 @@
 
 #include "model/BukkenRecord.h"
 #include "model/NumberFormat.h"
+#include "model/TextRules.h"
 
 #include <algorithm>
 #include <charconv>
@@ -12,10 +13,6 @@
 namespace mimosa::model {
 
 namespace {
-
-// CP932 right double quotation mark; a 0x22 can never be a trail byte, so the
-// replacement cannot split a character.
-constexpr std::string_view RightDoubleQuote = "\x81\x68";
 
 bool isLineEnd(char c) {
     return c == '\r' || c == '\n';
@@ -154,12 +151,7 @@ void ItemWriter::flag(std::int16_t v) {
 
 void ItemWriter::text(std::string_view v) {
     m_out += '"';
-    for (std::size_t q; (q = v.find('"')) != std::string_view::npos;) {
-        m_out.append(v.substr(0, q));
-        m_out += RightDoubleQuote;
-        v.remove_prefix(q + 1);
-    }
-    m_out.append(v);
+    AppendReplacingQuotes(m_out, v);
     m_out += "\"\r\n";
 }
 

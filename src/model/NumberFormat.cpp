@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -11,45 +10,36 @@ namespace mimosa::model {
 namespace {
 
 // The plain decimal form of a to_chars scientific text ("-1.25e+01"), without
-// exponent.
+// exponent and without trailing zeros after the point.
 std::string plainFromScientific(const char* first, const char* last) {
-    char out[96];
-    std::size_t n = 0;
+    std::string out;
     const char* p = first;
     if (*p == '-')
-        out[n++] = *p++;
-    char digits[16];
-    std::size_t nd = 0;
+        out += *p++;
+    std::string digits;
     for (; p < last && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9' && nd < sizeof digits)
-            digits[nd++] = *p;
+        if (*p >= '0' && *p <= '9')
+            digits += *p;
     int exp = 0;
     if (p < last)
         std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), last, exp);
-    while (nd > 1 && digits[nd - 1] == '0')
-        --nd;
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
     // value = 0.d1d2d3... * 10^(exp+1)
     const int point = exp + 1;
     if (point <= 0) {
-        out[n++] = '0';
-        out[n++] = '.';
-        for (int i = 0; i < -point; ++i)
-            out[n++] = '0';
-        for (std::size_t i = 0; i < nd; ++i)
-            out[n++] = digits[i];
-    } else if (static_cast<std::size_t>(point) >= nd) {
-        for (std::size_t i = 0; i < nd; ++i)
-            out[n++] = digits[i];
-        for (std::size_t i = nd; i < static_cast<std::size_t>(point); ++i)
-            out[n++] = '0';
+        out += "0.";
+        out.append(static_cast<std::size_t>(-point), '0');
+        out += digits;
+    } else if (static_cast<std::size_t>(point) >= digits.size()) {
+        out += digits;
+        out.append(static_cast<std::size_t>(point) - digits.size(), '0');
     } else {
-        for (std::size_t i = 0; i < nd; ++i) {
-            if (i == static_cast<std::size_t>(point))
-                out[n++] = '.';
-            out[n++] = digits[i];
-        }
+        out.append(digits, 0, static_cast<std::size_t>(point));
+        out += '.';
+        out.append(digits, static_cast<std::size_t>(point));
     }
-    return std::string(out, n);
+    return out;
 }
 
 } // namespace
@@ -107,6 +97,16 @@ std::string FormatFloat(float v, bool leadingZero) {
     return s;
 }
 
+std::string PlainNumber(double v) {
+    if (std::isnan(v) || v == 0.0)
+        return "0";
+    if (std::isinf(v))
+        return v > 0 ? "1e+309" : "-1e+309"; // only ever refused by the caller
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
+    return plainFromScientific(buf, r.ptr);
+}
+
 std::string GroupDigits(std::int64_t v) {
     std::uint64_t u = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
     std::string digits = std::to_string(u);
@@ -123,11 +123,15 @@ std::string GroupDigits(std::int64_t v) {
     return v < 0 ? "-" + out : out;
 }
 
-double NumericValue(std::string_view text) {
+namespace {
+
+// Scans the leading number of text into num (sign, digits, point, exponent as
+// written); returns the bytes it takes, blanks before it included, or 0 when
+// the text holds no number.
+std::size_t scanNumber(std::string_view text, std::string& num) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
         ++i;
-    std::string num;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         num += text[i++];
     bool digits = false;
@@ -143,7 +147,7 @@ double NumericValue(std::string_view text) {
         }
     }
     if (!digits)
-        return 0.0;
+        return 0;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         std::size_t j = i + 1;
         std::string exp = "e";
@@ -154,9 +158,20 @@ double NumericValue(std::string_view text) {
             exp += text[j++];
             expDigits = true;
         }
-        if (expDigits)
+        if (expDigits) {
             num += exp;
+            i = j;
+        }
     }
+    return i;
+}
+
+} // namespace
+
+double NumericValue(std::string_view text) {
+    std::string num;
+    if (scanNumber(text, num) == 0)
+        return 0.0;
     // from_chars rather than strtod: the C locale may use a decimal comma.
     const char* first = num.c_str();
     if (*first == '+')
@@ -172,6 +187,11 @@ double NumericValue(std::string_view text) {
         return negative ? -value : value;
     }
     return value;
+}
+
+std::size_t NumberLength(std::string_view text) {
+    std::string num;
+    return scanNumber(text, num);
 }
 
 double RoundHalfEven(double v) {

@@ -1,18 +1,15 @@
 #include "settings/BackgroundList.h"
 
 #include "model/Cp932.h"
-#include "settings/SettingsText.h"
+#include "model/FolderFiles.h"
+#include "model/TextRules.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 namespace mimosa::settings {
 
-namespace fs = std::filesystem;
-
 bool IsBackgroundFileName(const std::string& name) {
-    const std::string upper = UpperCaseName(name);
+    const std::string upper = model::UpperCaseLatin(name);
     auto endsWith = [&](std::string_view ext) {
         return upper.size() > ext.size() && upper.ends_with(ext);
     };
@@ -23,7 +20,7 @@ std::vector<BackgroundEntry> BackgroundsOf(const std::vector<std::string>& names
     std::vector<BackgroundEntry> all;
     for (const std::string& n : names)
         if (IsBackgroundFileName(n))
-            all.push_back({UpperCaseName(n), n});
+            all.push_back({model::UpperCaseLatin(n), n});
     // Per name: the exact upper-case file first, then the others by bytes.
     std::sort(all.begin(), all.end(), [](const BackgroundEntry& a, const BackgroundEntry& b) {
         if (a.name != b.name)
@@ -43,13 +40,7 @@ std::vector<BackgroundEntry> BackgroundsOf(const std::vector<std::string>& names
 
 std::vector<std::string> FilesIn(const std::string& folder) {
     std::vector<std::string> names;
-    std::error_code ec;
-    fs::directory_iterator it(fs::path(folder.empty() ? "." : folder), ec);
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        std::error_code fileEc;
-        if (!it->is_regular_file(fileEc) || fileEc)
-            continue;
-        const std::string native = it->path().filename().string();
+    for (const std::string& native : model::RegularFileNames(folder)) {
         if (native.empty() || native.front() == '.')
             continue;
         bool replaced = false;

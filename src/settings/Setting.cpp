@@ -5,11 +5,12 @@
 #include "imaging/Picture.h"
 #include "model/AppState.h"
 #include "model/Cp932Qt.h"
+#include "model/FaceTwins.h"
+#include "model/TextRules.h"
 #include "settings/BackgroundList.h"
 #include "settings/FaceList.h"
 #include "settings/PreviewPanel.h"
 #include "settings/SettingIds.h"
-#include "settings/SettingsText.h"
 #include "ui/FontService.h"
 #include "ui/MessageBox.h"
 #include "ui/Services.h"
@@ -24,6 +25,8 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace mimosa::settings {
 
@@ -58,6 +61,19 @@ const QString WindowFace = QStringLiteral("ＭＳ ゴシック");
 
 // The boxes without a limit of their own.
 constexpr int NoByteLimit = 1 << 20;
+
+// The same installed font, by either of its family names.
+bool sameFace(const QString& a, const QString& b) {
+    if (a == b)
+        return true;
+    const QString resolved = ui::ResolveFace(a);
+    return !resolved.isEmpty() && ui::ResolveFace(b) == resolved;
+}
+
+bool listsFace(const QStringList& families, const QString& face) {
+    return std::any_of(families.begin(), families.end(),
+                       [&face](const QString& f) { return sameFace(f, face); });
+}
 
 // Hourglass and a disabled window while the lists fill.
 class BusyWindow {
@@ -255,6 +271,16 @@ void Setting::load(const QStringList* given) {
         if (!replaced) // a face the settings file could not name
             faces.push_back(std::move(bytes));
     }
+    // A designed face that is not installed is printed with its metric twin:
+    // where the settings name one, it is offered as well, so that a folder
+    // from a machine that has it keeps its faces through an unchanged ＯＫ.
+    for (const std::string& stored : s.FontNames) {
+        const QString face = cp932::toQString(stored);
+        const std::string_view twin = model::MetricTwinOf(face.toStdString());
+        if (!twin.empty() && !listsFace(families, face) &&
+            listsFace(families, QString::fromUtf8(twin.data(), qsizetype(twin.size()))))
+            faces.push_back(stored);
+    }
     const std::vector<std::string> offered = OfferedFaces(faces);
     const std::vector<BackgroundEntry> pictures = ListBackgrounds(model::State().AppPath);
     for (QComboBox* box : m_fontBoxes) {
@@ -284,19 +310,16 @@ void Setting::load(const QStringList* given) {
         QComboBox* box = m_fontBoxes[i];
         const QString stored = cp932::toQString(in.fonts[i]);
         int index = box->findText(stored, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (index < 0) {
-            // The same font under its other family name.
-            const QString resolved = ui::ResolveFace(stored);
-            for (int j = 0; index < 0 && !resolved.isEmpty() && j < box->count(); ++j)
-                if (ui::ResolveFace(box->itemText(j)) == resolved)
-                    index = j;
-        }
+        // Else the same font under its other family name.
+        for (int j = 0; index < 0 && j < box->count(); ++j)
+            if (sameFace(stored, box->itemText(j)))
+                index = j;
         if (index >= 0)
             box->setCurrentIndex(index);
     }
     for (int i = 0; i < model::KindCount; ++i) {
         QComboBox* box = m_backgroundBoxes[i];
-        const int index = box->findText(cp932::toQString(UpperCaseName(in.backgrounds[i])),
+        const int index = box->findText(cp932::toQString(model::UpperCaseLatin(in.backgrounds[i])),
                                         Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (index >= 0)
             box->setCurrentIndex(index);

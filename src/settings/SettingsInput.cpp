@@ -3,6 +3,7 @@
 #include "model/AppState.h"
 #include "model/Cp932.h"
 #include "model/NumberFormat.h"
+#include "model/TextRules.h"
 #include "settings/SettingsText.h"
 
 #include <filesystem>
@@ -49,7 +50,7 @@ OkResult& fail(OkResult& r, Control c, int index, const char* message, bool move
 }
 
 bool readMargin(const std::string& text, std::int16_t& out) {
-    const double v = model::NumericValue(TrimBlanks(text));
+    const double v = model::NumericValue(model::TrimSpacesTabsAndFullWidthSpaces(text));
     if (!model::FitsInt16(v))
         return false;
     out = static_cast<std::int16_t>(model::RoundHalfEven(v));
@@ -60,7 +61,8 @@ bool readMargin(const std::string& text, std::int16_t& out) {
 
 OkResult CheckInput(const SettingsInput& in, const FolderTest& folderExists) {
     OkResult r;
-    r.scaleText = FormatFixed2(model::NumericValue(TrimBlanks(in.scale)));
+    r.scaleText =
+        FormatFixed2(model::NumericValue(model::TrimSpacesTabsAndFullWidthSpaces(in.scale)));
     const double scale = model::NumericValue(r.scaleText);
     if (scale < 1.0 || scale > 99.9)
         return fail(r, Control::Scale, 0, "印刷倍率は 1.0～99.9 の間で指定して下さい", true);
@@ -73,18 +75,19 @@ OkResult CheckInput(const SettingsInput& in, const FolderTest& folderExists) {
         return fail(r, Control::LeftMargin, 0, "余白は -32768～32767 の間で指定して下さい", true);
 
     for (int i = 0; i < model::FontGroupCount; ++i)
-        if (TrimBlanks(in.fonts[i]).empty())
+        if (model::TrimSpacesTabsAndFullWidthSpaces(in.fonts[i]).empty())
             return fail(r, Control::Font, i, "フォントが未指定です", true);
     for (int i = 0; i < model::KindCount; ++i)
-        if (TrimBlanks(in.backgrounds[i]).empty())
+        if (model::TrimSpacesTabsAndFullWidthSpaces(in.backgrounds[i]).empty())
             return fail(r, Control::Background, i, "背景が未指定です", true);
 
-    r.exportPathText = model::WithTrailingSlash(ReplaceQuotes(TrimBlanks(in.exportPath)));
+    r.exportPathText = model::WithTrailingSlash(
+        model::ReplaceQuotes(model::TrimSpacesTabsAndFullWidthSpaces(in.exportPath)));
     r.exportPathChecked = true;
     if (!folderExists(r.exportPathText))
         return fail(r, Control::ExportPath, 0, "外部出力パスのディレクトリが存在しません", false);
 
-    const std::string mail = TrimBlanks(in.mailAddress);
+    const std::string mail = model::TrimSpacesTabsAndFullWidthSpaces(in.mailAddress);
     if (!mail.empty() && !IsPlainMailAddress(mail))
         return fail(r, Control::Mail, 0, "メールアドレスの形式が正しくありません", true);
     return r;
@@ -94,14 +97,14 @@ void StoreInput(const SettingsInput& in, const OkResult& checked, model::Setting
     s.PrintScale = checked.printScale;
     s.TopMargin = checked.topMargin;
     s.LeftMargin = checked.leftMargin;
-    s.CompanyName = ReplaceQuotes(TrimBlanks(in.companyName));
+    s.CompanyName = model::ReplaceQuotes(model::TrimSpacesTabsAndFullWidthSpaces(in.companyName));
     for (int i = 0; i < model::FontGroupCount; ++i) {
         s.FontNames[i] = in.fonts[i];
         s.FontItalic[i] = in.italic[i] ? -1 : 0;
     }
     s.BackgroundFiles = in.backgrounds;
     s.ExportPath = checked.exportPathText;
-    s.ContactMailAddress = TrimBlanks(in.mailAddress);
+    s.ContactMailAddress = model::TrimSpacesTabsAndFullWidthSpaces(in.mailAddress);
 }
 
 } // namespace mimosa::settings

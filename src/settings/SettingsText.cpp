@@ -1,76 +1,9 @@
 #include "settings/SettingsText.h"
 
-#include "model/Cp932.h"
-
 #include <charconv>
 #include <cmath>
 
 namespace mimosa::settings {
-
-namespace cp932 = model::cp932;
-
-namespace {
-
-// Length of the blank starting at i, 0 when there is none.
-std::size_t blankAt(std::string_view s, std::size_t i) {
-    if (s[i] == ' ' || s[i] == '\t')
-        return 1;
-    if (static_cast<unsigned char>(s[i]) == 0x81 && i + 1 < s.size() && s[i + 1] == 0x40)
-        return 2;
-    return 0;
-}
-
-} // namespace
-
-std::string TrimBlanks(std::string_view s) {
-    std::size_t begin = 0;
-    while (begin < s.size()) {
-        std::size_t n = blankAt(s, begin);
-        if (n == 0)
-            break;
-        begin += n;
-    }
-    // Walk forward so that a trail byte is never taken for a blank.
-    std::size_t end = begin;
-    for (std::size_t i = begin; i < s.size();) {
-        std::size_t n = cp932::charLength(s, i);
-        if (blankAt(s, i) == 0)
-            end = i + n;
-        i += n;
-    }
-    return std::string(s.substr(begin, end - begin));
-}
-
-std::string ReplaceQuotes(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size();) {
-        std::size_t n = cp932::charLength(s, i);
-        if (n == 1 && s[i] == '"')
-            out += "\x81\x68"; // ”
-        else
-            out.append(s, i, n);
-        i += n;
-    }
-    return out;
-}
-
-std::string UpperCaseName(std::string_view s) {
-    std::string out(s);
-    for (std::size_t i = 0; i < out.size();) {
-        std::size_t n = cp932::charLength(out, i);
-        auto b0 = static_cast<unsigned char>(out[i]);
-        if (n == 1 && b0 >= 'a' && b0 <= 'z') {
-            out[i] = static_cast<char>(b0 - 'a' + 'A');
-        } else if (n == 2 && b0 == 0x82) {
-            auto b1 = static_cast<unsigned char>(out[i + 1]);
-            if (b1 >= 0x81 && b1 <= 0x9A) // ａ..ｚ to Ａ..Ｚ
-                out[i + 1] = static_cast<char>(b1 - 0x21);
-        }
-        i += n;
-    }
-    return out;
-}
 
 std::string FormatFixed2(double v) {
     if (!std::isfinite(v))

@@ -5,18 +5,6 @@
 
 namespace mimosa::settings {
 
-// Without leading and trailing blanks: half-width space, tab and the
-// full-width space.
-std::string TrimBlanks(std::string_view cp932);
-
-// A double quote would end a quoted settings item early; it becomes the
-// full-width ”.
-std::string ReplaceQuotes(std::string_view cp932);
-
-// Latin letters (half- and full-width) in upper case; the second byte of a
-// double-byte character is never touched.
-std::string UpperCaseName(std::string_view cp932);
-
 // The value with two decimals, halves away from zero on its shortest decimal
 // form (0.125 gives 0.13); a value that is not finite gives 0.00.
 std::string FormatFixed2(double v);

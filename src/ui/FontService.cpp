@@ -1,5 +1,7 @@
 #include "ui/FontService.h"
 
+#include "model/FaceTwins.h"
+
 #include <QFontDatabase>
 #include <QHash>
 #include <QSet>
@@ -128,21 +130,6 @@ const FontCatalog& catalog() {
     return c;
 }
 
-// The faces the cards were designed for and their metric twins.
-QString twinOf(const QString& face) {
-    static const QHash<QString, QString> twins = {
-        {QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic")},
-        {QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic")},
-        {QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho")},
-        {QStringLiteral("MS Mincho"), QStringLiteral("IPAMincho")},
-        {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")},
-        {QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic")},
-        {QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho")},
-        {QStringLiteral("MS PMincho"), QStringLiteral("IPAPMincho")},
-    };
-    return twins.value(face.trimmed());
-}
-
 } // namespace
 
 QStringList InstalledFamilies() {
@@ -156,13 +143,17 @@ QString ResolveFace(const QString& face) {
     return catalog().qtFamilyOf.value(key);
 }
 
+QString DrawnFamily(const QString& face) {
+    const QString family = ResolveFace(face);
+    if (!family.isEmpty())
+        return family;
+    const std::string_view twin = model::MetricTwinOf(face.trimmed().toStdString());
+    return twin.empty() ? QString()
+                        : ResolveFace(QString::fromUtf8(twin.data(), qsizetype(twin.size())));
+}
+
 QFont MakeFont(const QString& face, double pointSize, bool bold, bool italic) {
-    QString family = ResolveFace(face);
-    if (family.isEmpty()) {
-        const QString twin = twinOf(face);
-        if (!twin.isEmpty())
-            family = ResolveFace(twin);
-    }
+    const QString family = DrawnFamily(face);
     QFont font;
     font.setFamily(family.isEmpty() ? face : family);
     font.setPointSizeF(pointSize);

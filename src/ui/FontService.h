@@ -20,9 +20,19 @@ inline bool FaceInstalled(const QString& face) {
     return !face.trimmed().isEmpty() && !ResolveFace(face).isEmpty();
 }
 
-// A font of that face (resolved), size in points, bold and italic. The ＭＳ
-// faces the cards were designed for become their IPA twins where they are not
-// installed.
+// The family the program draws a face with: the face itself where it is
+// installed, else the metric twin of a designed face (ＭＳ ゴシック becomes
+// IPAゴシック); empty when neither is installed.
+QString DrawnFamily(const QString& face);
+
+// True when the program can draw the face: it is installed, or it is a
+// designed face whose metric twin is.
+inline bool FaceDrawable(const QString& face) {
+    return !face.trimmed().isEmpty() && !DrawnFamily(face).isEmpty();
+}
+
+// A font of that face (DrawnFamily, else the face as named), size in points,
+// bold and italic.
 QFont MakeFont(const QString& face, double pointSize, bool bold = false, bool italic = false);
 
 } // namespace mimosa::ui

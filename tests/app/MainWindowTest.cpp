@@ -144,8 +144,16 @@ private slots:
         QTest::newRow("last blank")
             << QStringList{"IPAゴシック", "IPAゴシック", "IPA明朝", "IPAゴシック", "  "} << false;
         QTest::newRow("not installed")
-            << QStringList{"IPAゴシック", "ＭＳ 明朝", "IPA明朝", "IPAゴシック", "IPA明朝"}
+            << QStringList{"IPAゴシック", "ＨＧ明朝Ｅ", "IPA明朝", "IPAゴシック", "IPA明朝"}
             << false;
+        // The designed faces print with their metric twins where they are not
+        // installed, so a folder from a machine that has them works at once.
+        QTest::newRow("designed faces") << QStringList{"ＭＳ ゴシック", "ＭＳ ゴシック",
+                                                       "ＭＳ 明朝", "ＭＳ ゴシック", "ＭＳ 明朝"}
+                                        << true;
+        QTest::newRow("designed faces by their latin names")
+            << QStringList{"MS Gothic", "MS PGothic", "MS Mincho", "ＭＳ Ｐ明朝", "MS Gothic"}
+            << true;
     }
     void fontCheck() {
         QFETCH(QStringList, faces);

@@ -435,6 +435,48 @@ private slots:
         QString got = WmfPainter::SubstituteFace(face, 128, 0, ui::ResolveFace);
         QVERIFY2(family.split('|').contains(got), qPrintable(got));
     }
+
+    // The font a Latin face of a picture is drawn with does not follow the
+    // locale (this program also runs under LANG=ja_JP.UTF-8, where the system
+    // would pick a Japanese fixed-width face for Arial).
+    void latinFacesAreDrawnWithTheirTwinsInAnyLocale_data() {
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<int>("charset");
+        QTest::addColumn<int>("pitchAndFamily");
+        QTest::addColumn<QString>("drawn"); // any of these
+        const QString sans = QStringLiteral("Liberation Sans|Arimo|Nimbus Sans");
+        const QString serif = QStringLiteral("Liberation Serif|Tinos|Nimbus Roman");
+        const QString mono = QStringLiteral("Liberation Mono|Cousine|Nimbus Mono PS");
+        // 0x22: variable pitch, FF_SWISS; 0x12 FF_ROMAN; 0x31 fixed, FF_MODERN.
+        QTest::newRow("Arial") << "Arial" << 0 << 0x22 << sans;
+        QTest::newRow("upper case") << "ARIAL" << 0 << 0 << sans;
+        QTest::newRow("Helvetica") << "Helvetica" << 0 << 0x22 << sans;
+        QTest::newRow("Times New Roman") << "Times New Roman" << 0 << 0x12 << serif;
+        QTest::newRow("Courier New") << "Courier New" << 0 << 0x31 << mono;
+        QTest::newRow("Verdana") << "Verdana" << 0 << 0x22 << QStringLiteral("DejaVu Sans");
+        QTest::newRow("unknown roman") << "Foundry Old Face" << 0 << 0x12 << serif;
+        QTest::newRow("unknown fixed") << "Foundry Typewriter" << 0 << 0x01 << mono;
+        QTest::newRow("unknown modern") << "Foundry Lines" << 0 << 0x30 << mono;
+        QTest::newRow("unknown") << "Foundry Plain" << 0 << 0 << sans;
+        // Japanese text keeps its Japanese face.
+        QTest::newRow("Arial, Shift-JIS")
+            << "Arial" << 128 << 0x22 << QString::fromUtf8("IPAゴシック|IPAGothic");
+    }
+    void latinFacesAreDrawnWithTheirTwinsInAnyLocale() {
+        QFETCH(QString, face);
+        QFETCH(int, charset);
+        QFETCH(int, pitchAndFamily);
+        QFETCH(QString, drawn);
+        const QStringList allowed = drawn.split('|');
+        if (std::none_of(allowed.begin(), allowed.end(),
+                         [](const QString& f) { return !ui::ResolveFace(f).isEmpty(); }))
+            QSKIP("none of the expected faces is installed");
+        const QString got = WmfPainter::SubstituteFace(
+            face, std::uint8_t(charset), std::uint8_t(pitchAndFamily), ui::ResolveFace);
+        // Without the foundry Qt adds where two carry a name ("Nimbus Sans [urw]").
+        const QString family = QFontInfo(QFont(got)).family().section(QStringLiteral(" ["), 0, 0);
+        QVERIFY2(allowed.contains(family), qPrintable(got + " drawn as " + family));
+    }
 };
 
 } // namespace mimosa::test

@@ -92,21 +92,29 @@ TEST_F(AtomicFileTest, FolderIsAFile) {
 }
 
 TEST_F(AtomicFileTest, DiskFullHalfwayThroughTheWrite) {
-    write("a.dat", "old bytes");
-    // A file size limit makes the write fail partway, as a full disk does.
-    struct rlimit saved {};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    WriteResult r = WriteFileAtomic(path("a.dat"), std::string(100000, 'n'));
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
-    EXPECT_FALSE(r.ok);
-    EXPECT_FALSE(r.error.empty());
-    EXPECT_EQ(read("a.dat"), "old bytes");
-    EXPECT_EQ(names(), std::vector<std::string>{"a.dat"});
+    // With or without the flush to disk, the old file stays whole.
+    for (bool flush : {true, false}) {
+        write("a.dat", "old bytes");
+        // A file size limit makes the write fail partway, as a full disk does.
+        struct rlimit saved {};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = saved;
+        small.rlim_cur = 4096;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        WriteResult r =
+            WriteFileAtomic(path("a.dat"), std::string(100000, 'n'), {.flushToDisk = flush});
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_FALSE(r.ok) << flush;
+        EXPECT_FALSE(r.error.empty());
+        EXPECT_EQ(read("a.dat"), "old bytes");
+        EXPECT_EQ(names(), std::vector<std::string>{"a.dat"});
+
+        ASSERT_TRUE(WriteFileAtomic(path("a.dat"), "new", {.flushToDisk = flush}));
+        EXPECT_EQ(read("a.dat"), "new");
+        EXPECT_EQ(names(), std::vector<std::string>{"a.dat"});
+    }
 }
 
 } // namespace

@@ -98,8 +98,38 @@ TEST(NumberFormat, IndependentOfTheCLocale) {
     std::snprintf(probe, sizeof probe, "%.1f", 1.5);
     ASSERT_STREQ(probe, "1,5");
     EXPECT_EQ(FormatFloat(1.5f), "1.5");
+    EXPECT_EQ(PlainNumber(1.5), "1.5");
     EXPECT_EQ(NumericValue("1.5"), 1.5);
     std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(PlainNumber, PlainDecimalText) {
+    const struct {
+        double v;
+        const char* text;
+    } cases[] = {
+        {50000, "50000"},
+        {0, "0"},
+        {-0.0, "0"},
+        {1.5, "1.5"},
+        {-5, "-5"},
+        {0.5, "0.5"},
+        {0.001, "0.001"},
+        {2e3, "2000"},
+        {1e20, "100000000000000000000"},
+        {2147483647, "2147483647"},
+        {0.1, "0.1"},
+        {123456.789, "123456.789"},
+        {1.0 / 3.0, "0.333333333333333"}, // 15 significant digits
+        {std::numeric_limits<double>::quiet_NaN(), "0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlainNumber(c.v), c.text) << c.v;
+    EXPECT_EQ(PlainNumber(HUGE_VAL), "1e+309"); // reads back as infinite
+    EXPECT_TRUE(std::isinf(NumericValue(PlainNumber(-HUGE_VAL))));
+    const std::string max = PlainNumber(std::numeric_limits<double>::max());
+    EXPECT_EQ(max.size(), 309u);
+    EXPECT_EQ(max.substr(0, 16), "1797693134862320");
 }
 
 TEST(GroupDigits, Thousands) {

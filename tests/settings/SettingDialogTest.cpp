@@ -65,6 +65,7 @@ private slots:
     void magnification();
     void magnificationTakesFourTypedCharacters();
     void uninstalledFaceMustBeChosen();
+    void designedFaceIsOfferedWhereItsTwinIsInstalled();
     void badMagnificationReportedBeforeEmptyFont();
     void exportPathCompletedWithSlash();
     void missingExportFolderKeepsCompletedPath();
@@ -288,6 +289,42 @@ void SettingDialogTest::uninstalledFaceMustBeChosen() {
     clickOk();
     QVERIFY(accepted());
     QCOMPARE(model::State().settings.FontNames[3], bytes("IPA明朝"));
+}
+
+void SettingDialogTest::designedFaceIsOfferedWhereItsTwinIsInstalled() {
+    if (ui::FaceInstalled(QStringLiteral("ＭＳ ゴシック")))
+        QSKIP("the designed faces are installed here");
+    model::Settings& s = model::State().settings;
+    s.FontNames = {bytes("ＭＳ ゴシック"), bytes("ＭＳ ゴシック"), bytes("ＭＳ 明朝"),
+                   bytes("ＭＳ Ｐゴシック"), bytes("ＭＳ 明朝")};
+    const auto stored = s.FontNames;
+    m_dialog = open();
+    for (int i = 0; i < 5; ++i) {
+        auto* box = control<QComboBox>(ids::FontBoxes[i]);
+        QStringList items;
+        for (int j = 0; j < box->count(); ++j)
+            items << box->itemText(j);
+        // Each once, among the installed faces, in their sorted place.
+        QCOMPARE(items,
+                 (QStringList{QStringLiteral("IPA Pゴシック"), QStringLiteral("IPAゴシック"),
+                              QStringLiteral("IPA明朝"), QStringLiteral("ＭＳ Ｐゴシック"),
+                              QStringLiteral("ＭＳ ゴシック"), QStringLiteral("ＭＳ 明朝")}));
+        QCOMPARE(box->currentText(), model::cp932::toQString(stored[i]));
+    }
+    // The preview draws the twin.
+    control<QComboBox>(ids::FontBoxes[2])->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QFontInfo(control<settings::PreviewPanel>(ids::Preview)->font()).family(),
+             QFontInfo(ui::MakeFont(QStringLiteral("IPA明朝"), 10)).family());
+    clickOk();
+    QVERIFY(m_boxes->texts().isEmpty());
+    QVERIFY(accepted());
+    QCOMPARE(model::State().settings.FontNames, stored);
+
+    // Without its twin installed, a designed face is not offered.
+    model::State().settings.FontNames[0] = bytes("ＭＳ ゴシック");
+    m_dialog = open({QStringLiteral("IPA明朝"), QStringLiteral("DejaVu Sans")});
+    QCOMPARE(control<QComboBox>(ids::FontBoxes[0])->findText(QStringLiteral("ＭＳ ゴシック")), -1);
+    QCOMPARE(control<QComboBox>(ids::FontBoxes[0])->currentIndex(), -1);
 }
 
 void SettingDialogTest::badMagnificationReportedBeforeEmptyFont() {

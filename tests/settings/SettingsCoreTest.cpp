@@ -72,27 +72,6 @@ TEST(FormatFixed2, RoundsHalvesAwayFromZeroOnTheDecimalForm) {
     EXPECT_EQ(FormatFixed2(static_cast<double>(1.1f)), "1.10");
 }
 
-TEST(TrimBlanks, RemovesHalfAndFullWidthBlanksOnly) {
-    EXPECT_EQ(TrimBlanks(fromUtf8("\t　 会社 名　 ")), fromUtf8("会社 名"));
-    EXPECT_EQ(TrimBlanks("   "), "");
-    EXPECT_EQ(TrimBlanks(""), "");
-    // 0x81 0x40 is a full-width space only where a character starts: here it is
-    // the trail byte of 院 (0x89 0x81) followed by "@".
-    EXPECT_EQ(TrimBlanks("\x89\x81@ "), "\x89\x81@");
-    EXPECT_EQ(TrimBlanks(fromUtf8("ァ ")), fromUtf8("ァ")); // trail byte 0x40
-}
-
-TEST(ReplaceQuotes, QuoteBecomesFullWidth) {
-    EXPECT_EQ(ReplaceQuotes(fromUtf8("\"ＡＢ\"不動産")), fromUtf8("”ＡＢ”不動産"));
-}
-
-TEST(UpperCaseName, LeavesTrailBytesAlone) {
-    EXPECT_EQ(UpperCaseName("bg04.wmf"), "BG04.WMF");
-    // ヂ is 0x83 0x61: its trail byte is the code of "a".
-    EXPECT_EQ(UpperCaseName(fromUtf8("ヂ.bmp")), fromUtf8("ヂ.BMP"));
-    EXPECT_EQ(UpperCaseName(fromUtf8("ａｂ.wmf")), fromUtf8("ＡＢ.WMF"));
-}
-
 TEST(FaceList, SkipsVerticalSymbolAndWesternFaces) {
     const std::pair<const char*, bool> cases[] = {
         {"ＭＳ 明朝", true},   {"IPAゴシック", true},
