@@ -9,7 +9,7 @@
 //           executable, for timing the start with a full list
 // After record or hold, further arguments are the program's command line
 // (--folder DIR), handled as the program itself does.
-#include "app/AppFolder.h"
+#include "app/FolderChoice.h"
 #include "app/Startup.h"
 #include "model/AppState.h"
 #include "model/Cp932.h"

@@ -1,6 +1,6 @@
 // The command line, the choice of the application folder, the backgrounds a
 // new folder is given, and where the shipped guide and sounds are found.
-#include "app/AppFolder.h"
+#include "app/FolderChoice.h"
 #include "app/Startup.h"
 #include "model/AppState.h"
 #include "model/Cp932.h"
@@ -43,7 +43,7 @@ const QStringList Backgrounds = {QStringLiteral("BG01.WMF"), QStringLiteral("BG0
 
 } // namespace
 
-class AppFolderTest : public QObject {
+class FolderChoiceTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_scratch{QDir::currentPath() + QStringLiteral("/app-folder-XXXXXX")};
@@ -392,5 +392,5 @@ private slots:
 
 } // namespace mimosa::test
 
-QTEST_MAIN(mimosa::test::AppFolderTest)
-#include "AppFolderTest.moc"
+QTEST_MAIN(mimosa::test::FolderChoiceTest)
+#include "FolderChoiceTest.moc"

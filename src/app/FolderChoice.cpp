@@ -1,4 +1,4 @@
-#include "app/AppFolder.h"
+#include "app/FolderChoice.h"
 
 #include "app/Startup.h"
 #include "model/AppState.h"
