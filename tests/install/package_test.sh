@@ -144,20 +144,30 @@ shot() {
   [ -n "${SHOTS:-}" ] && import -window root "$SHOTS/$1.png"
   return 0
 }
-# Starts the program: PROGRAM HOME ARGS...; its pid in $started.
+# Starts the program: PROGRAM HOME ARGS...; its pid in $started. With
+# as=(setpriv ...) it runs as that user.
+as=()
 start() {
   local program=$1 home=$2
   shift 2
   mkdir -p "$home" "$home/run"
   chmod 700 "$home/run"
-  HOME=$home XDG_RUNTIME_DIR=$home/run "$program" "$@" >>"$scratch/program.log" 2>&1 &
+  if [ ${#as[@]} -gt 0 ]; then chown -R 65534:65534 "$home"; fi
+  HOME=$home XDG_RUNTIME_DIR=$home/run "${as[@]}" "$program" "$@" >>"$scratch/program.log" 2>&1 &
   started=$!
   pids+=("$started")
 }
-ended() { # PID: waits for the end, succeeds when the exit code was 0
-  local rc=0
-  wait "$1" || rc=$?
-  return $rc
+finish() { # PID: waits (20 s at most) for the end; the exit code in $code
+  for _ in $(seq 200); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$1" 2>/dev/null; then
+    windows >&2
+    fail "pid $1 did not end"
+  fi
+  code=0
+  wait "$1" || code=$?
 }
 # Files under a tree with their sizes and checksums.
 fingerprint() {
@@ -208,7 +218,8 @@ run_installed() {
   click '\d+x\d+\t項目入力＆印刷（追加）$' 504 312
   click '\d+x\d+\t物件一覧$' 280 352
   click "$main" 248 160
-  ended "$pid" || fail "the program did not end normally"
+  finish "$pid"
+  [ "$code" = 0 ] || fail "the program did not end normally"
   for f in MMZ01.INI BUKKEN.DAT; do [ -f "$data/$f" ] || fail "no $f in $data"; done
   [ ! -e "$data/MMZ01.LCK" ] || fail "lock left in $data"
   # The export folder defaults to the data folder (a CP932 text; ASCII here).
@@ -233,20 +244,21 @@ run_installed() {
   window "$box" >/dev/null
   shot "$tag-second-copy"
   answer "$box"
-  ended "$second" || fail "second copy: exit code"
+  finish "$second"
+  [ "$code" = 0 ] || fail "second copy: exit code $code"
   [ "$(fingerprint "$shop")" = "$before" ] || fail "second copy changed $shop"
   kill -0 "$pid" || fail "the first copy ended"
   click "$main" 248 160
-  ended "$pid" || fail "--folder: the program did not end normally"
+  finish "$pid"
+  [ "$code" = 0 ] || fail "--folder: the program did not end normally"
   [ -f "$shop/MMZ01.INI" ] || fail "--folder: no settings in $shop"
 
   # A bad command line is refused with a message and no run.
   start "$program" "$home2" --folder "$scratch/no-such-folder"
   pid=$started
   answer "$box"
-  local rc=0
-  wait "$pid" || rc=$?
-  [ "$rc" -ne 0 ] || fail "a missing --folder DIR was accepted"
+  finish "$pid"
+  [ "$code" != 0 ] || fail "a missing --folder DIR was accepted"
   grep -q "フォルダがありません: $scratch/no-such-folder" "$scratch/program.log" ||
     fail "no message for a missing folder"
   [ ! -e "$scratch/no-such-folder" ] || fail "a missing folder was made"
