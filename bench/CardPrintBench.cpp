@@ -1,8 +1,10 @@
-// Composing and printing cards to PDF files, one job per card, as a batch
-// run does: time per card and the process's memory (peak and current RSS).
-// QtPdfJob gives the part of a card's time that Qt's PDF writer spends
-// whatever we do; PrintCardsCups runs through a real queue when
-// MIMOSA_BENCH_QUEUE names one.
+// Composing and printing cards without a printer, as a batch run does: one
+// PDF document with a page per card (PrintCards), against one PDF file per
+// card through the same writer (PrintCardsFilePerCard, what a single print
+// does). Time per card, cards per second, the document's size per card and
+// the process's memory (peak and current RSS). QtPdfJob gives the part of a
+// job's time that Qt's PDF writer spends whatever we do; PrintCardsCups runs
+// through a real queue when MIMOSA_BENCH_QUEUE names one.
 #include "card/CardComposition.h"
 #include "card/ComposeCard.h"
 #include "card/PrintRun.h"
@@ -16,6 +18,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -73,6 +76,7 @@ void PrintCards(benchmark::State& state) {
     const int cards = static_cast<int>(state.range(0));
     const double rssBefore = currentRssMb();
     double seconds = 0;
+    qint64 bytes = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         // MIMOSA_BENCH_KEEP names a folder that keeps the PDFs, to look at.
@@ -87,16 +91,51 @@ void PrintCards(benchmark::State& state) {
                 card::ComposeCard(card::CardMode::Print, properties()[static_cast<std::size_t>(i)]);
         }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        for (const QFileInfo& pdf : QDir(folder).entryInfoList({QStringLiteral("*.pdf")}))
+            bytes += pdf.size();
     }
     state.SetItemsProcessed(state.iterations() * cards);
-    state.counters["ms_per_card"] =
-        seconds * 1000 / static_cast<double>(state.iterations() * cards);
+    const double printed = static_cast<double>(state.iterations() * cards);
+    state.counters["ms_per_card"] = seconds * 1000 / printed;
+    state.counters["kB_per_card"] = static_cast<double>(bytes) / 1024 / printed;
     state.counters["peak_rss_MB"] = peakRssMb();
     state.counters["rss_growth_MB"] = currentRssMb() - rssBefore;
 }
 
-BENCHMARK(PrintCards)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(PrintCards)->Arg(300)->Arg(1000)->Arg(3000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PrintCards)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(PrintCards)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The same cards, each printed on its own as from the entry form: one PDF
+// file per card through the same writer, each with its own copy of the
+// background and the fonts, and its own flush to disk.
+void PrintCardsFilePerCard(benchmark::State& state) {
+    const int cards = static_cast<int>(state.range(0));
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        QTemporaryDir scratch;
+        model::State().settings.ExportPath = scratch.path().toStdString() + "/";
+        card::CurrentPrinter().setOutputFormat(QPrinter::PdfFormat);
+        for (int i = 0; i < cards; ++i)
+            card::ComposeCard(card::CardMode::Print, properties()[static_cast<std::size_t>(i)]);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.SetItemsProcessed(state.iterations() * cards);
+    state.counters["ms_per_card"] =
+        seconds * 1000 / static_cast<double>(state.iterations() * cards);
+}
+
+BENCHMARK(PrintCardsFilePerCard)
+    ->Arg(100)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The same through a real spooler, when MIMOSA_BENCH_QUEUE names a CUPS
 // queue (tools/start-cups.sh makes "PDF"): the time until each job is handed

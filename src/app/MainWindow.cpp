@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/MainWindowIds.h"
+#include "card/PdfPageSetup.h"
 #include "card/Printer.h"
 #include "list/ListWindowHost.h"
 #include "model/AppState.h"
@@ -122,10 +123,9 @@ void MainWindow::onItemInput() {
 
 void MainWindow::onPrinterSetup() {
     if (!card::PrinterAvailable()) {
-        // The platform's dialog would only offer a PDF file here.
-        ui::ShowMessage(QStringLiteral("プリンタがありません。\n"
-                                       "カードは外部出力パスにPDFファイルとして保存されます。"),
-                        ui::Buttons::Ok, ui::Answer::Ok, ui::Icon::Information);
+        // The platform's dialog would only offer a PDF file here, and its page
+        // setup refuses to work without a printer: the paper of the PDF output.
+        card::ShowPdfPageSetup(this);
         return;
     }
     QPrinter& printer = card::CurrentPrinter();

@@ -95,12 +95,14 @@ void PrintCard(const PrintImage& surface) {
                                              : imaging::ImgKitHandle(0));
     if (!image) {
         ui::ShowMessage(QStringLiteral("画像の一時保存に失敗しました"));
+        PrintRun::Stop();
         return;
     }
 
     std::unique_ptr<PrintDevice> device = CreatePrintDevice({surface.element("Label21").text});
     if (!device) {
         PrintRun::NoteFailure(QStringLiteral("プリンタがありません"));
+        PrintRun::Stop();
         return;
     }
     const double scale = set.PrintScale;
@@ -112,11 +114,13 @@ void PrintCard(const PrintImage& surface) {
         ui::ShowMessage(QStringLiteral("印刷範囲をオーバーしました") +
                         QString::fromLatin1(model::NewLine) +
                         QStringLiteral("拡大率をもっと小さくして下さい"));
+        PrintRun::Stop();
         return;
     }
 
     if (!imaging::ImgKitPrintStart(device.get())) {
         PrintRun::NoteFailure(device->failureReason());
+        PrintRun::Stop();
         return;
     }
 
@@ -160,12 +164,8 @@ void PrintCard(const PrintImage& surface) {
         }
     }
 
-    if (imaging::ImgKitPrintEnd(device.get())) {
-        if (const QString file = device->outputFile(); !file.isEmpty())
-            PrintRun::NoteFile(file);
-    } else {
+    if (!imaging::ImgKitPrintEnd(device.get()))
         PrintRun::NoteFailure(device->failureReason());
-    }
 }
 
 } // namespace mimosa::card

@@ -4,7 +4,8 @@
 // a point, a rounded box, and the background bitmap (through the imaging
 // calls). Coordinates are device pixels from the printable area's corner.
 //
-// QPrinterDevice is the real one; the tests' RecordingDevice (tests/support)
+// QPrinterDevice (a job on a printer) and PdfPageDevice (a page of the run's
+// PDF document) are the real ones; the tests' RecordingDevice (tests/support)
 // keeps every call.
 #include "imaging/ImgKit.h"
 
@@ -46,8 +47,6 @@ public:
     // Why the job failed, for the user; empty when it did not (or nobody
     // knows).
     virtual QString failureReason() const { return {}; }
-    // The file the page went to when it went to a file instead of a printer.
-    virtual QString outputFile() const { return {}; }
 };
 
 } // namespace mimosa::card

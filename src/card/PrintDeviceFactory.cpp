@@ -1,5 +1,7 @@
 #include "card/PrintDeviceFactory.h"
 
+#include "card/PdfDocument.h"
+#include "card/PdfPageDevice.h"
 #include "card/PrintRun.h"
 #include "card/Printer.h"
 #include "card/QPrinterDevice.h"
@@ -7,6 +9,7 @@
 #include "model/Cp932Qt.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QPrinter>
 
 namespace mimosa::card {
@@ -40,14 +43,26 @@ QString jobTitle(const std::string& code) {
         .arg(++sequence);
 }
 
+// The file a run's PDF document is meant to get: the name typed in the print
+// dialog, or in the export folder the card's code (a single card) or the
+// day's date (a batch). PdfDocument never replaces a file of that name.
+QString documentPath(const QPrinter& printer, const PrintJobInfo& info) {
+    if (!printer.outputFileName().isEmpty())
+        return printer.outputFileName();
+    const QString folder = QString::fromStdString(
+        model::WithTrailingSlash(model::cp932::toUtf8(model::State().settings.ExportPath)));
+    const QString base =
+        PrintRun::InBatch()
+            ? QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("_cards")
+            : fileBase(info.code);
+    return folder + base + QStringLiteral(".pdf");
+}
+
 std::unique_ptr<PrintDevice> realDevice(const PrintJobInfo& info) {
     QPrinter& printer = CurrentPrinter();
-    if (printer.outputFormat() == QPrinter::PdfFormat || !PrintRun::PrinterAvailable()) {
-        const QString folder = QString::fromStdString(
-            model::WithTrailingSlash(model::cp932::toUtf8(model::State().settings.ExportPath)));
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(PrintRun::ReserveFileName(folder, fileBase(info.code)));
-    }
+    if (printer.outputFormat() == QPrinter::PdfFormat || !PrintRun::PrinterAvailable())
+        return std::make_unique<PdfPageDevice>(
+            PrintRun::Document(documentPath(printer, info), PdfPageLayout()));
     return std::make_unique<QPrinterDevice>(printer, jobTitle(info.code));
 }
 

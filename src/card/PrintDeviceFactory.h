@@ -1,8 +1,10 @@
 #pragma once
 // Where PrintCard gets its printer from. By default: the current printer
 // (CurrentPrinter), or, when the system has no printer or the chosen output
-// is a PDF file, a PDF file per card in the export folder named after the
-// card's code.
+// is a PDF file, the next page of the print run's PDF document: the file
+// named in the print dialog, or in the export folder "<code>.pdf" for a
+// single card and "<yyyymmdd>_cards.pdf" for a batch, each the next free
+// variant ("_2", "_3"…) when the name is taken.
 //
 // Test seam: SetPrintDeviceFactory replaces that for every later print
 // (ComposeCard in print mode, batch printing); an empty function restores it.

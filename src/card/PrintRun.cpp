@@ -1,12 +1,13 @@
 #include "card/PrintRun.h"
 
+#include "card/PdfDocument.h"
 #include "card/Printer.h"
 #include "model/AppState.h"
 #include "ui/MessageBox.h"
 
-#include <QFileInfo>
 #include <QHash>
-#include <QSet>
+
+#include <memory>
 
 namespace mimosa::card {
 
@@ -14,9 +15,9 @@ namespace {
 
 struct RunState {
     int depth = 0;
-    QStringList files;
+    std::unique_ptr<PdfDocument> document;
     QStringList failures;
-    QSet<QString> names;
+    bool stopped = false;
     int printerAvailable = -1; // not asked yet
     QHash<QString, int> jobIds;
 };
@@ -28,19 +29,28 @@ RunState& state() {
 
 const QString nl = QString::fromLatin1(model::NewLine);
 
-void tellUser(const RunState& s) {
-    if (!s.files.isEmpty()) {
+// Completes the run's document; false when it could not be written.
+bool finishDocument(RunState& s) {
+    PdfDocument& doc = *s.document;
+    if (doc.failed())
+        return false; // told by the card that met it
+    if (!doc.finish()) {
+        s.failures.push_back(doc.failureReason());
+        return false;
+    }
+    return true;
+}
+
+void tellUser(const RunState& s, bool saved) {
+    if (saved) {
         // PDF output chosen in the printer setup, or no printer at all.
         const bool printer = s.printerAvailable < 0 ? PrinterAvailable() : s.printerAvailable == 1;
         const QString why = printer ? QString() : QStringLiteral("プリンタがないため、");
-        QString text;
-        if (s.files.size() == 1)
-            text = why + QStringLiteral("カードをPDFファイルに保存しました") + nl + s.files.front();
-        else
-            text = why +
-                   QStringLiteral("%1枚のカードをPDFファイルに保存しました").arg(s.files.size()) +
-                   nl + QFileInfo(s.files.front()).absolutePath();
-        ui::ShowMessage(text);
+        const int pages = s.document->pages();
+        const QString what =
+            pages == 1 ? QStringLiteral("カードをPDFファイルに保存しました")
+                       : QStringLiteral("%1枚のカードをPDFファイルに保存しました").arg(pages);
+        ui::ShowMessage(why + what + nl + s.document->path());
     }
     if (!s.failures.isEmpty()) {
         QString text = QStringLiteral("印刷に失敗しました");
@@ -62,26 +72,34 @@ PrintRun::~PrintRun() {
     RunState& s = state();
     if (--s.depth > 0)
         return;
-    const RunState done = std::move(s);
+    RunState done = std::move(s);
     s = RunState{};
-    tellUser(done);
+    const bool saved = done.document && done.document->pages() > 0 && finishDocument(done);
+    tellUser(done, saved);
 }
 
-void PrintRun::NoteFile(const QString& path) {
-    state().files.push_back(path);
+bool PrintRun::InBatch() {
+    return state().depth > 1;
+}
+
+PdfDocument& PrintRun::Document(const QString& path, const QPageLayout& layout) {
+    RunState& s = state();
+    if (!s.document)
+        s.document = std::make_unique<PdfDocument>(path, layout);
+    return *s.document;
 }
 
 void PrintRun::NoteFailure(const QString& reason) {
     state().failures.push_back(reason);
 }
 
-QString PrintRun::ReserveFileName(const QString& folder, const QString& base) {
-    RunState& s = state();
-    QString name = base;
-    for (int n = 2; s.names.contains(name); ++n)
-        name = base + QStringLiteral("_%1").arg(n);
-    s.names.insert(name);
-    return folder + name + QStringLiteral(".pdf");
+void PrintRun::Stop() {
+    state().stopped = true;
+}
+
+bool PrintRun::Stopped() {
+    const RunState& s = state();
+    return s.stopped || (s.document && s.document->failed());
 }
 
 bool PrintRun::PrinterAvailable() {
@@ -101,10 +119,6 @@ void PrintRun::NoteJobId(const QString& queue, int id) {
     RunState& s = state();
     if (s.depth > 0)
         s.jobIds[queue] = std::max(s.jobIds.value(queue, 0), id);
-}
-
-QStringList PrintRun::PendingFiles() {
-    return state().files;
 }
 
 } // namespace mimosa::card

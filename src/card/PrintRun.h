@@ -1,17 +1,32 @@
 #pragma once
-// One print run: a single print from the entry form, or a whole batch. Cards
-// saved as PDF files (no printer) and jobs that failed are told to the user
-// once, when the outermost run ends. Runs nest: an inner run (each
-// ComposeCard in print mode opens one) adds to the outer one.
+// One print run: a single print from the entry form, or a whole batch. Runs
+// nest: an inner run (each ComposeCard in print mode opens one) belongs to
+// the outer one, and everything below happens once, when the outermost run
+// ends.
+//
+// - Without a printer (or with PDF output chosen) the run's cards are the
+//   pages of one PDF document (PdfDocument), in print order. It is completed
+//   and named when the run ends, however early that is, and the user is told
+//   where it went.
+// - Jobs that failed are told in one message.
+// - A refusal every later card would meet the same way (the card does not fit
+//   the paper, temp.bmp cannot be written, the printer or the file cannot be
+//   opened or written) stops the run: a batch asks Stopped() after each card.
 //
 //     {
 //         card::PrintRun run;          // batch printing
-//         for (...) card::ComposeCard(card::CardMode::Print, record);
-//     }                                // one message, if any
+//         for (...) {
+//             card::ComposeCard(card::CardMode::Print, record);
+//             if (card::PrintRun::Stopped()) break;
+//         }
+//     }                                // the document named, one message
 #include <QString>
-#include <QStringList>
+
+class QPageLayout;
 
 namespace mimosa::card {
+
+class PdfDocument;
 
 class PrintRun {
 public:
@@ -20,10 +35,19 @@ public:
     PrintRun(const PrintRun&) = delete;
     PrintRun& operator=(const PrintRun&) = delete;
 
-    static void NoteFile(const QString& path);
+    // True inside a run that holds more than one card's own run: the card is
+    // one of a batch.
+    static bool InBatch();
+
+    // The run's PDF document, made by the first card that asks: it will be
+    // named path (or its next free variant) and its pages laid out as given.
+    static PdfDocument& Document(const QString& path, const QPageLayout& layout);
+
     static void NoteFailure(const QString& reason);
-    // folder + base + ".pdf", or base + "_2" … when this run already used it.
-    static QString ReserveFileName(const QString& folder, const QString& base);
+    // Ends the run: later cards are not printed.
+    static void Stop();
+    // True when the run was stopped, or its document could not be written.
+    static bool Stopped();
 
     // PrinterAvailable(), asked of the spooler once per outermost run: a batch
     // does not ask again for every card.
@@ -33,9 +57,6 @@ public:
     // looked for after it, without asking the spooler for its newest id.
     static int LastJobId(const QString& queue);
     static void NoteJobId(const QString& queue, int id);
-
-    // What the outermost run's end will tell (for tests).
-    static QStringList PendingFiles();
 };
 
 } // namespace mimosa::card

@@ -1,5 +1,6 @@
 #include "card/Printer.h"
 
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -19,6 +20,11 @@ QPrinter& CurrentPrinter() {
 
 bool PrinterAvailable() {
     return !QPrinterInfo::availablePrinters().isEmpty();
+}
+
+QPageLayout PdfPageLayout() {
+    const QPageLayout chosen = CurrentPrinter().pageLayout();
+    return QPageLayout(chosen.pageSize(), chosen.orientation(), QMarginsF());
 }
 
 } // namespace mimosa::card

@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <limits>
 #include <list>
 #include <map>
+#include <sys/stat.h>
 
 namespace mimosa::imaging {
 
@@ -39,7 +41,8 @@ QImage decodeBmp(const QByteArray& bytes) {
     constexpr std::size_t kept = 4;
     static std::list<std::pair<QByteArray, QImage>> recent;
     for (auto it = recent.begin(); it != recent.end(); ++it) {
-        if (it->first == bytes) {
+        if (it->first.size() == bytes.size() &&
+            (it->first.constData() == bytes.constData() || it->first == bytes)) {
             recent.splice(recent.begin(), recent, it);
             return it->second;
         }
@@ -56,13 +59,63 @@ QImage decodeBmp(const QByteArray& bytes) {
     return image;
 }
 
-} // namespace
+// The file a print wrote last, as the file system knows it, and its bytes.
+struct WrittenFile {
+    struct stat st {};
+    QByteArray bytes;
+};
 
-ImgKitHandle ImgKitFileLoad(const QString& path, const QString&, const QString&) {
+WrittenFile& lastWritten() {
+    static WrittenFile w;
+    return w;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    auto same = [](const timespec& x, const timespec& y) {
+        return x.tv_sec == y.tv_sec && x.tv_nsec == y.tv_nsec;
+    };
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           same(a.st_mtim, b.st_mtim) && same(a.st_ctim, b.st_ctim);
+}
+
+// The whole file. The one WriteBmp has just written, untouched since, is not
+// read back; any other is read into a buffer that keeps its memory from one
+// call to the next.
+bool readFile(const QString& path, QByteArray& bytes) {
+    static QByteArray buffer;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
+        return false;
+    struct stat st {};
+    const WrittenFile& written = lastWritten();
+    if (::fstat(file.handle(), &st) == 0 && !written.bytes.isEmpty() && sameFile(st, written.st)) {
+        bytes = written.bytes;
+        return true;
+    }
+    const qint64 size = file.size();
+    if (size <= 0 || size > std::numeric_limits<int>::max() / 2)
+        return false;
+    buffer.resize(static_cast<qsizetype>(size));
+    if (file.read(buffer.data(), size) != size)
+        return false;
+    bytes = buffer;
+    return true;
+}
+
+} // namespace
+
+void ImgKitNoteWritten(const QString& path, const QByteArray& bytes) {
+    WrittenFile& w = lastWritten();
+    w.bytes.clear();
+    if (::stat(QFile::encodeName(path).constData(), &w.st) == 0 && w.st.st_size == bytes.size())
+        w.bytes = bytes;
+}
+
+ImgKitHandle ImgKitFileLoad(const QString& path, const QString&, const QString&) {
+    QByteArray bytes;
+    if (!readFile(path, bytes))
         return 0;
-    QImage image = decodeBmp(file.readAll());
+    QImage image = decodeBmp(bytes);
     if (image.isNull())
         return 0;
     ImgKitHandle h = freeHandle();

@@ -65,4 +65,8 @@ private:
 // Images currently held (for tests and leak checks).
 int ImgKitHeldImages();
 
+// Told by WriteBmp: the file at path now holds exactly these bytes. A load of
+// that file, untouched since, takes them without reading it back.
+void ImgKitNoteWritten(const QString& path, const QByteArray& bytes);
+
 } // namespace mimosa::imaging

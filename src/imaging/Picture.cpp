@@ -1,11 +1,15 @@
 #include "imaging/Picture.h"
 
+#include "imaging/ImgKit.h"
+
 #include "imaging/WmfPainter.h"
 #include "imaging/WmfParser.h"
 #include "model/AtomicFile.h"
 
 #include <QFile>
 #include <QPainter>
+
+#include <list>
 
 namespace mimosa::imaging {
 
@@ -108,9 +112,9 @@ QImage RenderStretched(const Picture* picture, QSize pixels) {
     return image;
 }
 
-bool WriteBmp(const QImage& image, const std::string& path) {
-    if (image.isNull())
-        return false;
+namespace {
+
+QByteArray encodeBmp(const QImage& image) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
     const int w = rgb.width(), h = rgb.height();
     const int rowBytes = ((w * 3) + 3) & ~3;
@@ -143,9 +147,38 @@ bool WriteBmp(const QImage& image, const std::string& path) {
             dst[x * 3 + 2] = char(src[x * 3]);
         }
     }
+    return out;
+}
+
+// The files of the last few images: a print run writes the same few
+// backgrounds again and again.
+QByteArray bmpBytes(const QImage& image) {
+    constexpr std::size_t kept = 4;
+    static std::list<std::pair<qint64, QByteArray>> recent;
+    for (auto it = recent.begin(); it != recent.end(); ++it) {
+        if (it->first == image.cacheKey()) {
+            recent.splice(recent.begin(), recent, it);
+            return it->second;
+        }
+    }
+    recent.emplace_front(image.cacheKey(), encodeBmp(image));
+    if (recent.size() > kept)
+        recent.pop_back();
+    return recent.front().second;
+}
+
+} // namespace
+
+bool WriteBmp(const QImage& image, const std::string& path) {
+    if (image.isNull())
+        return false;
+    const QByteArray out = bmpBytes(image);
     // No flush to disk: the file is made again at every print.
-    return static_cast<bool>(model::WriteFileAtomic(
+    const bool written = static_cast<bool>(model::WriteFileAtomic(
         path, std::string_view(out.constData(), std::size_t(out.size())), {.flushToDisk = false}));
+    // What is there now, if anything, is what we wrote or none of ours.
+    ImgKitNoteWritten(QString::fromStdString(path), written ? out : QByteArray());
+    return written;
 }
 
 } // namespace mimosa::imaging

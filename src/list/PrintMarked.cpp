@@ -25,8 +25,8 @@ void PrintMarked(MarkedRunHost& host) {
         return;
     const int total = host.markedCount();
     const std::vector<int> marked = host.markedSlotsInListOrder();
-    // One run for the whole batch: cards kept as PDF files or refused by the
-    // spooler are told once, after the window is usable again.
+    // One run for the whole batch: one PDF document without a printer, and
+    // what the spooler refused told once, after the window is usable again.
     card::PrintRun run;
     ProgressScope progress(host);
     int number = 0;
@@ -34,6 +34,9 @@ void PrintMarked(MarkedRunHost& host) {
         const model::BukkenRecord& r = model::State().PropertyList[static_cast<std::size_t>(slot)];
         host.showProgress(ProgressText(PrintingTitle, ++number, total, r));
         card::ComposeCard(card::CardMode::Print, r);
+        // A refusal the next cards would meet as well has been told once.
+        if (card::PrintRun::Stopped())
+            break;
     }
 }
 

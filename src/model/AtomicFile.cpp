@@ -131,6 +131,12 @@ WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes,
         ::unlink(tmp.c_str());
         return {false, reason(tmp.c_str(), err)};
     }
+    // Without the flush, the old file goes first: a rename over it would have
+    // the file system write the new one out at once (ext4 guards files
+    // replaced by rename), a millisecond or more for every card of a batch.
+    // A reader still never sees half a file; for a moment it sees none.
+    if (!options.flushToDisk && exists)
+        ::unlink(target.c_str());
     if (::rename(tmp.c_str(), target.c_str()) != 0) {
         err = errno;
         ::unlink(tmp.c_str());

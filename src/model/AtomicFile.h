@@ -19,7 +19,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path);
 struct AtomicWriteOptions {
     // Flush the new file and its folder to disk before and after the rename.
     // A working file made again at every use (temp.bmp) does without: a
-    // crash may lose it, never half of it.
+    // crash may lose it, never half of it. Without the flush the old file is
+    // removed just before the rename rather than replaced by it.
     bool flushToDisk = true;
 };
 

@@ -36,7 +36,6 @@ using ui::TwRect;
 
 namespace {
 
-const QColor LightGrey(192, 192, 192);
 constexpr double ControlPoints = 13.5;
 constexpr double CheckPoints = 12.0;
 constexpr double SamplePoints = 31.5;
@@ -151,13 +150,7 @@ void Setting::buildWindow() {
     setObjectName(QString::fromLatin1(ids::Window));
     setWindowTitle(QStringLiteral("システム設定"));
     setFixedSize(Tw(ClientWidth), Tw(ClientHeight));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, LightGrey);
-    pal.setColor(QPalette::Button, LightGrey);
-    pal.setColor(QPalette::WindowText, Qt::black);
-    pal.setColor(QPalette::ButtonText, Qt::black);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    ui::UseGreyWindow(this);
     const QString& face = WindowFace;
     setFont(ui::MakeFont(face, ControlPoints));
 

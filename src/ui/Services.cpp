@@ -17,6 +17,17 @@
 
 namespace mimosa::ui {
 
+void UseGreyWindow(QWidget* window) {
+    const QColor lightGrey(192, 192, 192);
+    QPalette pal = window->palette();
+    pal.setColor(QPalette::Window, lightGrey);
+    pal.setColor(QPalette::Button, lightGrey);
+    pal.setColor(QPalette::WindowText, Qt::black);
+    pal.setColor(QPalette::ButtonText, Qt::black);
+    window->setPalette(pal);
+    window->setAutoFillBackground(true);
+}
+
 void CenterWindow(QWidget* window) {
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)

@@ -13,6 +13,9 @@ namespace mimosa::ui {
 // Centres the window on its screen without changing its size.
 void CenterWindow(QWidget* window);
 
+// The light grey of the program's dialogs and their buttons, black text.
+void UseGreyWindow(QWidget* window);
+
 // Plays the sound file name (AppPath + name, else the shipped copy, see
 // ShippedFile) asynchronously when SoundOn is 1; otherwise nothing.
 void PlaySoundFile(std::string_view name);

@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 #include "app/MainWindowIds.h"
 #include "app/Startup.h"
+#include "card/PdfPageSetupIds.h"
 #include "card/Printer.h"
 #include "list/BukkenListIds.h"
 #include "list/ListWindowHost.h"
@@ -219,6 +220,7 @@ private slots:
         MainWindow w;
         w.show();
         bool dialog = false;
+        bool pageSetup = false;
         QString okText;
         auto watch = test::WhenShown(ids::PrinterDialog, [&](QWidget* d) {
             dialog = true;
@@ -226,16 +228,21 @@ private slots:
                 okText = box->button(QDialogButtonBox::Ok)->text();
             d->close();
         });
+        auto watchPage = test::WhenShown(card::page_ids::Window, [&](QWidget* d) {
+            pageSetup = true;
+            d->close();
+        });
         w.findChild<QPushButton*>(ids::PrinterSetup)->click();
+        QVERIFY(log.seen.isEmpty());
         if (card::PrinterAvailable()) {
             QVERIFY(dialog);
+            QVERIFY(!pageSetup);
             QCOMPARE(okText, QStringLiteral("OK"));
-            QVERIFY(log.seen.isEmpty());
         } else {
-            // No dialog that could only offer a file; the user is told instead.
+            // The platform's dialog could only offer a file: the paper of the
+            // PDF output instead.
             QVERIFY(!dialog);
-            QCOMPARE(log.seen.size(), 1);
-            QVERIFY(log.seen[0].text.contains(QStringLiteral("PDF")));
+            QVERIFY(pageSetup);
         }
     }
 

@@ -5,6 +5,7 @@
 #include "card/PrintDeviceFactory.h"
 #include "card/PrintRun.h"
 #include "imaging/ImgKit.h"
+#include "imaging/Picture.h"
 #include "model/AppState.h"
 #include "model/Cp932Qt.h"
 #include "model/NumberFormat.h"
@@ -17,6 +18,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QtTest>
+
+#include <cstdio>
 
 namespace mimosa::test {
 
@@ -513,6 +516,45 @@ private slots:
         }
         QFile::remove(path);
         QCOMPARE(ImgKitFileLoad(path), ImgKitHandle(0));
+    }
+
+    // A bitmap WriteBmp has just written loads without being read back; the
+    // same file changed afterwards, in place or replaced, loads what it holds.
+    void imgKitLoadsAWrittenFileAsItIsNow() {
+        using namespace imaging;
+        const QString path = m_app->filePath(QStringLiteral("temp.bmp"));
+        auto loaded = [&] {
+            const ImgKitHandle h = ImgKitFileLoad(path);
+            RecordedJob job;
+            RecordingDevice device(job, {});
+            ImgKitPrintStart(&device);
+            ImgKitPrint(nullptr, &device, h, {0, 0, 254, 127});
+            ImgKitMemFree(h);
+            return bandOf(job);
+        };
+        auto picture = [](const QColor& colour) {
+            QImage img(40, 20, QImage::Format_RGB32);
+            img.fill(colour);
+            return img;
+        };
+        QVERIFY(WriteBmp(picture(Qt::red), path.toStdString()));
+        QCOMPARE(loaded(), QColor(Qt::red));
+        // Rewritten in place by someone else, to the same size.
+        QTest::qWait(20);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        for (qsizetype i = 54; i + 2 < bytes.size(); i += 3)
+            bytes[i] = char(255), bytes[i + 1] = 0, bytes[i + 2] = 0; // B, G, R
+        QVERIFY(file.seek(0));
+        QCOMPARE(file.write(bytes), bytes.size());
+        file.close();
+        QCOMPARE(loaded(), QColor(Qt::blue));
+        // Replaced.
+        QVERIFY(WriteBmp(picture(Qt::green), path.toStdString()));
+        QVERIFY(picture(Qt::red).save(path + QStringLiteral(".new"), "BMP"));
+        QVERIFY(std::rename(qPrintable(path + QStringLiteral(".new")), qPrintable(path)) == 0);
+        QCOMPARE(loaded(), QColor(Qt::red));
     }
 
     void batchIsOneJobPerCard() {

@@ -25,6 +25,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 namespace mimosa::test {
 
@@ -661,6 +662,49 @@ private slots:
         QCOMPARE(m_boxes->seen.size(), qsizetype(2));
         QVERIFY(m_boxes->seen[1].text.startsWith(QStringLiteral("印刷に失敗しました")));
         QVERIFY(w.isEnabled());
+    }
+
+    // A refusal that every later card would meet the same way ends the batch
+    // with its one message, instead of one message per marked card.
+    void aRefusalEveryCardWouldMeetEndsTheBatch_data() {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("devices");
+        QTest::newRow("too large for the paper")
+            << "scale"
+            << "印刷範囲をオーバーしました\r\n拡大率をもっと小さくして下さい" << 1;
+        QTest::newRow("temp.bmp unwritable") << "temp"
+                                             << "画像の一時保存に失敗しました" << 0;
+        QTest::newRow("printer will not open") << "start"
+                                               << "印刷に失敗しました" << 1;
+    }
+    void aRefusalEveryCardWouldMeetEndsTheBatch() {
+        QFETCH(QString, cause);
+        QFETCH(QString, message);
+        QFETCH(int, devices);
+        BukkenList& w = open(fiveProperties());
+        click(w, "Command3D7"); // 全選択
+        RecordingOptions options;
+        options.failStart = cause == QStringLiteral("start");
+        RecordingPrinter printer(options);
+        if (cause == QStringLiteral("scale"))
+            model::State().settings.PrintScale = 3.0f; // over A4 either way
+        std::optional<ReadOnlyFolder> readOnly;
+        if (cause == QStringLiteral("temp")) {
+            readOnly.emplace(m_app->path().toStdString());
+            if (!readOnly->active())
+                QSKIP("the folder cannot be made read-only here");
+        }
+        m_boxes->answer(ui::Answer::Yes);
+        click(w, "Command3D10"); // 一括印刷
+        readOnly.reset();
+        QCOMPARE(m_boxes->seen.size(), qsizetype(2));
+        QVERIFY2(m_boxes->seen[1].text.startsWith(message), qPrintable(m_boxes->seen[1].text));
+        QCOMPARE(printer.jobs().size(), std::size_t(devices));
+        QCOMPARE(printer.pagesPrinted(), 0);
+        QVERIFY(w.isEnabled());
+        QVERIFY(w.findChild<QLabel*>(QStringLiteral("Panel3D1"))->isHidden());
+        QCOMPARE(marks(w), QStringLiteral("*****"));
     }
 
     void exportButtonsRunOverTheMarkedLines() {

@@ -4,17 +4,28 @@
 // compared with one written by hand.
 #include "app/MainWindowIds.h"
 #include "app/Startup.h"
+#include "card/ComposeCard.h"
+#include "card/PdfPageSetupIds.h"
+#include "card/Printer.h"
 #include "entry/ItemInputIds.h"
 #include "list/BukkenListIds.h"
+#include "model/AppState.h"
 #include "model/Cp932.h"
+#include "model/PropertyFile.h"
 #include "support/MessageAnswerer.h"
+#include "support/PdfPages.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -154,6 +165,107 @@ private slots:
                                  << QString::fromUtf8(model::cp932::toUtf8(got.toStdString()));
         }
         QCOMPARE(got, want);
+    }
+
+    // With no printer, プリンタ設定 chooses the paper of the PDF output, and
+    // 一括印刷 of the three marked properties (one of each kind) writes one
+    // PDF: a page per marked line in list order, each page what a single
+    // print of that card writes. A card too large for the paper is refused
+    // once for the whole batch.
+    void batchWithoutAPrinterIsOnePdf_data() {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<bool>("prints");
+        QTest::newRow("A4 portrait") << 1.0 << false << true;
+        QTest::newRow("magnification 2 on A4 landscape") << 2.0 << true << true;
+        QTest::newRow("magnification 2 on A4 portrait") << 2.0 << false << false;
+    }
+    void batchWithoutAPrinterIsOnePdf() {
+        if (card::PrinterAvailable())
+            QSKIP("needs a machine without printers (list_pdf_batch_test hides them)");
+        QFETCH(double, scale);
+        QFETCH(bool, landscape);
+        QFETCH(bool, prints);
+        QTemporaryDir dir;
+        const QString appDir = dir.path();
+        for (const char* bg : {"BG01.WMF", "BG02.WMF", "BG03.WMF"})
+            QVERIFY(QFile::copy(QStringLiteral(MIMOSA_APP_DIR "/") + QLatin1String(bg),
+                                appDir + QStringLiteral("/") + QLatin1String(bg)));
+        {
+            QFile data(appDir + QStringLiteral("/BUKKEN.DAT"));
+            QVERIFY(data.open(QIODevice::WriteOnly));
+            data.write(fixture("list-before.DAT"));
+        }
+        MessageAnswerer boxes(ui::Answer::No);
+        QString paperShown;
+        whenModal(app::ids::Window, [&](QWidget& main) {
+            model::State().settings.PrintScale = static_cast<float>(scale);
+            whenModal(card::page_ids::Window, [&](QWidget& setup) {
+                QTest::mouseClick(child<QRadioButton>(setup, landscape ? card::page_ids::Landscape
+                                                                       : card::page_ids::Portrait),
+                                  Qt::LeftButton);
+                paperShown = child<QLabel>(setup, card::page_ids::Fit)->text();
+                clickButton(setup, card::page_ids::Ok);
+            });
+            clickButton(main, app::ids::PrinterSetup);
+            whenModal(list::ids::Window, [&main](QWidget& list) {
+                clickButton(list, list::ids::MarkAll);
+                clickButton(list, list::ids::PrintMarked); // answered Yes
+                clickButton(list, list::ids::Back);
+                clickButton(main, app::ids::Quit);
+            });
+            clickButton(main, app::ids::ItemInput);
+        });
+        boxes.answer(ui::Answer::Yes);
+        app::RunApplication(appDir);
+        QCOMPARE(boxes.unscripted, 0);
+        QCOMPARE(paperShown, prints ? QStringLiteral("この用紙に収まります。")
+                                    : QStringLiteral("この用紙には収まりません。"));
+
+        const QStringList pdfs = QDir(appDir).entryList({QStringLiteral("*.pdf*")}, QDir::Files);
+        const QString overflow =
+            QStringLiteral("印刷範囲をオーバーしました\r\n拡大率をもっと小さくして下さい");
+        if (!prints) {
+            QVERIFY(pdfs.isEmpty());
+            QCOMPARE(boxes.texts().count(overflow), 1);
+            return;
+        }
+        const QString batch = appDir + QStringLiteral("/") +
+                              QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
+                              QStringLiteral("_cards.pdf");
+        QCOMPARE(pdfs, QStringList{QFileInfo(batch).fileName()});
+        QVERIFY(
+            boxes.texts().contains(QStringLiteral("プリンタがないため、"
+                                                  "3枚のカードをPDFファイルに保存しました\r\n") +
+                                   batch));
+        QCOMPARE(PdfInfo(batch, "Pages"), QStringLiteral("3"));
+        QCOMPARE(PdfInfo(batch, "Page size").startsWith(QStringLiteral("842 x 595")), landscape);
+
+        // The same three cards printed one by one, as the entry form's 印刷.
+        std::vector<model::BukkenRecord> records(3);
+        QCOMPARE(model::ParsePropertyData(fixture("list-before.DAT").toStdString(), records, {}),
+                 3);
+        const char* names[] = {"コーポ緑", "ハイツ青葉", "メゾン桜"};
+        const char* kinds[] = {"アパート", "マンション", "貸家"};
+        QTemporaryDir pages;
+        for (int i = 0; i < 3; ++i) {
+            card::ComposeCard(card::CardMode::Print, records[static_cast<std::size_t>(i)]);
+            const QString single =
+                appDir + QStringLiteral("/") +
+                QString::fromStdString(records[static_cast<std::size_t>(i)].Code).trimmed() +
+                QStringLiteral(".pdf");
+            const QString text = PdfPageText(batch, i + 1);
+            QVERIFY2(text.contains(QString::fromUtf8(names[i])), names[i]);
+            QVERIFY2(text.contains(QString::fromUtf8(kinds[i])), kinds[i]);
+            QVERIFY(text.contains(
+                QString::fromStdString(records[static_cast<std::size_t>(i)].Code).trimmed()));
+            const QImage alone =
+                PdfPageImage(single, 1, pages.filePath(QStringLiteral("single%1").arg(i)));
+            QVERIFY(!alone.isNull());
+            QVERIFY2(alone == PdfPageImage(batch, i + 1,
+                                           pages.filePath(QStringLiteral("batch%1").arg(i))),
+                     names[i]);
+        }
     }
 };
 

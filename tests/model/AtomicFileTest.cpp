@@ -12,16 +12,7 @@ namespace mimosa::test {
 using namespace model;
 namespace {
 
-class AtomicFileTest : public ModelTest {
-protected:
-    std::vector<std::string> names() const {
-        std::vector<std::string> out;
-        for (const auto& e : std::filesystem::directory_iterator(m_dir))
-            out.push_back(e.path().filename().string());
-        std::sort(out.begin(), out.end());
-        return out;
-    }
-};
+using AtomicFileTest = ModelTest;
 
 TEST_F(AtomicFileTest, WritesAndReplaces) {
     ASSERT_TRUE(WriteFileAtomic(path("a.dat"), "first"));
