@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
   fonts-urw-base35 fonts-dejavu-core
-  xvfb xauth imagemagick sox
+  xvfb xauth openbox imagemagick sox
   qt6-translations-l10n
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   libcups2-dev

@@ -43,6 +43,16 @@ char16_t halfWidth(char16_t c) {
     return c;
 }
 
+// The CP932 byte of a character that has a single-byte form (ASCII and the
+// half-width katakana U+FF61 to U+FF9F); 0 for any other.
+unsigned char singleByte(char16_t c) {
+    if (c < 0x80)
+        return static_cast<unsigned char>(c);
+    if (c >= 0xFF61 && c <= 0xFF9F)
+        return static_cast<unsigned char>(c - 0xFF61 + 0xA1);
+    return 0;
+}
+
 } // namespace
 
 QString AdmitText(const QString& text, BoxKind kind, int budget) {
@@ -60,7 +70,7 @@ QString AdmitText(const QString& text, BoxKind kind, int budget) {
     for (qsizetype i = 0; i < in.size() && kept.size() < budget; ++i) {
         const char16_t c = kind == BoxKind::Number ? halfWidth(in[i].unicode()) : in[i].unicode();
         if (kind == BoxKind::Code) {
-            if (c >= 0x20 && c <= 0x7E && c != u'"')
+            if (IsCodeByte(singleByte(c)))
                 kept += QChar(c);
             continue;
         }

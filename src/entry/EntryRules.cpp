@@ -81,6 +81,60 @@ constexpr Range Ranges[] = {
     {EntryField::WalkMinutes, model::FitsInt16, EntryField::WalkMinutes},
 };
 
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A number with digit-grouping commas at the start of text (blanks before it
+// skipped): the same number without its commas, and the bytes it takes in
+// text. Nothing when the text does not start so, or its grouping goes wrong.
+struct Grouped {
+    std::string plain;
+    std::size_t length = 0;
+};
+
+std::optional<Grouped> groupedNumber(std::string_view t) {
+    std::size_t i = 0;
+    while (i < t.size() && (t[i] == ' ' || t[i] == '\t'))
+        ++i;
+    Grouped g;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+        g.plain += t[i++];
+    const std::size_t first = i;
+    while (i < t.size() && isDigit(t[i]) && i - first < 3)
+        g.plain += t[i++];
+    if (i == first || (i < t.size() && isDigit(t[i])))
+        return std::nullopt;
+    int groups = 0;
+    while (i + 3 < t.size() && t[i] == ',' && isDigit(t[i + 1]) && isDigit(t[i + 2]) &&
+           isDigit(t[i + 3])) {
+        g.plain.append(t, i + 1, 3);
+        i += 4;
+        ++groups;
+        if (i < t.size() && isDigit(t[i])) // a group of four: not a grouping
+            return std::nullopt;
+    }
+    if (groups == 0)
+        return std::nullopt;
+    if (i < t.size() && t[i] == '.') {
+        g.plain += t[i++];
+        while (i < t.size() && isDigit(t[i]))
+            g.plain += t[i++];
+    }
+    // What follows must not look like more of the number ("1,000,00", "1,000e3").
+    if (i < t.size() && (t[i] == ',' || t[i] == '.' || t[i] == 'e' || t[i] == 'E'))
+        return std::nullopt;
+    g.length = i;
+    return g;
+}
+
+// Bytes of text its number takes (NumberBoxValue); 0 when it holds none.
+std::size_t numberBoxLength(std::string_view text) {
+    if (const auto g = groupedNumber(text))
+        return g->length;
+    return model::NumberLength(text);
+}
+
 std::string named(EntryField f, const char* rest) {
     return std::string(RuleOf(f).name) + rest;
 }
@@ -110,6 +164,8 @@ std::optional<EntryProblem> strictText(EntryField f, std::string& text) {
             if (rule.box == BoxKind::Code)
                 return problemOf(f, named(f, "は半角文字で入力して下さい"));
             out.append(text, i, 2);
+        } else if (rule.box == BoxKind::Code && !IsCodeByte(c)) {
+            return problemOf(f, named(f, "に使えない文字があります"));
         } else if (c == '\r' || c == '\n') {
             if (rule.box != BoxKind::MultiLine)
                 return problemOf(f, named(f, "に使えない文字があります"));
@@ -140,9 +196,9 @@ std::optional<EntryProblem> normalise(EntryField f, std::string& text, bool stri
     const FieldRule& rule = RuleOf(f);
     std::string t = model::TrimSpaces(text);
     if (rule.box == BoxKind::Number) {
-        if (strict && !t.empty() && model::NumberLength(t) != t.size())
+        if (strict && !t.empty() && numberBoxLength(t) != t.size())
             return problemOf(f, named(f, "が数値ではありません"));
-        t = model::PlainNumber(model::NumericValue(t));
+        t = model::PlainNumber(NumberBoxValue(t));
         if (strict && static_cast<int>(t.size()) > rule.byteLimit)
             return problemOf(f, named(f, "が長すぎます（") + std::to_string(rule.byteLimit) +
                                     "バイトまで）");
@@ -157,10 +213,16 @@ std::optional<EntryProblem> normalise(EntryField f, std::string& text, bool stri
 }
 
 double valueOf(const EntryBoxes& b, EntryField f) {
-    return model::NumericValue(b.text(f));
+    return NumberBoxValue(b.text(f));
 }
 
 } // namespace
+
+double NumberBoxValue(std::string_view text) {
+    if (const auto g = groupedNumber(text))
+        return model::NumericValue(g->plain);
+    return model::NumericValue(text);
+}
 
 const FieldRule& RuleOf(EntryField field) {
     return Rules[static_cast<std::size_t>(field)];

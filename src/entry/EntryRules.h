@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace mimosa::entry {
 
@@ -48,12 +49,26 @@ inline constexpr int EntryFieldCount = 20;
 
 // What kind of text a box holds (the list fields have no box).
 enum class BoxKind {
-    Code,       // printable ASCII only (no ")
+    Code,       // single-byte characters only: IsCodeByte
     SingleLine, // any text without control characters
     Number,     // as SingleLine, with full-width digits, signs and points made
                 // half-width as they enter, so a pasted "５００００" reads as 50000
     MultiLine,  // line breaks allowed
 };
+
+// What a code may hold: the single-byte characters of CP932 that print, but
+// not " (ASCII 0x20 to 0x7E, and the half-width katakana 0xA1 to 0xDF).
+constexpr bool IsCodeByte(unsigned char b) {
+    return (b >= 0x20 && b <= 0x7E && b != '"') || (b >= 0xA1 && b <= 0xDF);
+}
+
+// The number a number box holds: its leading number (optional sign, digits,
+// decimal point, optional exponent; none gives 0). Digit-grouping commas, as
+// the card prints amounts, are read as the number the user sees: groups of
+// three digits after the first one to three (1,000 / -12,345 / 1,234,567.5);
+// a text whose commas do not group so ("50,00", "1,0000") ends its number at
+// the first comma, as before.
+double NumberBoxValue(std::string_view text);
 
 // One field of the form.
 struct FieldRule {
@@ -107,9 +122,9 @@ EntryBoxes BoxesFromRecord(const model::BukkenRecord& record);
 
 // Every field but Reserved from the boxes as they stand, without normalising:
 // texts unchanged, the code cut or filled with blanks to its six bytes,
-// numbers by their leading number (a text without one gives 0) rounded half to
-// even and held within their field (a value beyond it becomes the field's
-// largest or smallest, a float beyond its range 0), lists by ListChoice.
+// numbers by NumberBoxValue rounded half to even and held within their field
+// (a value beyond it becomes the field's largest or smallest, a float beyond
+// its range 0), lists by ListChoice.
 void RecordFromBoxes(const EntryBoxes& boxes, model::BukkenRecord& record);
 
 struct EntryOptions {
@@ -119,14 +134,16 @@ struct EntryOptions {
     //  - refuses bytes that are not CP932 and control characters (a multi-line
     //    box keeps its line breaks: CR LF, a lone CR as stored texts hold it,
     //    and a lone LF, which becomes CR LF);
-    //  - turns " into ” as the boxes do;
+    //  - turns " into ” as the boxes do (a code refuses it);
     //  - upper-cases a-z in the code and the layout, as the keys do there;
     //  - refuses a text longer than the box's byte limit once trimmed, and for
     //    a multi-line box before it is wrapped (wrapping may add line breaks,
     //    as it does for typed text);
-    //  - refuses a code that holds a double-byte character.
+    //  - refuses a code that holds a double-byte character or a byte that
+    //    IsCodeByte does not admit.
     // A number box refuses a text that is not one number and nothing else
-    // ("12円", "abc", "1e"; an empty box is 0, as in the form), and a number
+    // ("12円", "abc", "1e", "50,00"; an empty box is 0, as in the form; a
+    // number with digit-grouping commas is one number), and a number
     // whose plain decimal text is longer than the box (a rent of 12345678, a
     // deposit of 1.5). List values are taken as given.
     bool strict = false;
@@ -154,8 +171,8 @@ struct EntryResult {
 
 // The form's checks, in its order:
 //  1. normalise every box: texts without leading and trailing blanks (half-
-//     width spaces); number boxes replaced by the plain decimal text of their
-//     leading number (none gives 0); multi-line boxes trimmed and re-broken at
+//     width spaces); number boxes replaced by the plain decimal text of
+//     NumberBoxValue; multi-line boxes trimmed and re-broken at
 //     WrapWidth bytes (strict mode: the extra checks above, field by field in
 //     tab order, stop at the first problem);
 //  2. refuse a number beyond its field, in the order rent, deposit, key

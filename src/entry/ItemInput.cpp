@@ -6,6 +6,8 @@
 #include "entry/ItemInputIds.h"
 #include "entry/SelectAllOnFocus.h"
 #include "model/AppState.h"
+#include "model/Cp932Qt.h"
+#include "model/TextRules.h"
 #include "ui/FontService.h"
 #include "ui/MessageBox.h"
 #include "ui/Services.h"
@@ -389,7 +391,9 @@ void ItemInput::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    QDialog::keyPressEvent(event);
+    // Enter presses a focused button, and nothing in a box.
+    if (!ui::EnterPressesFocusedButton(this, event))
+        QDialog::keyPressEvent(event);
 }
 
 void ItemInput::recallDefault() {
@@ -426,8 +430,30 @@ void ItemInput::print() {
     compose(card::CardMode::Print, record);
 }
 
+bool ItemInput::codeMayBeShared() {
+    // An edit keeps its code; only a new property brings one in.
+    const model::AppState& state = model::State();
+    const std::string code = model::FitCode(m_code->bytes());
+    const int other = m_addMode ? model::SlotWithCode(state, code, state.CurrentIndex) : -1;
+    if (other < 0)
+        return true;
+    const QString nl = QString::fromLatin1(model::NewLine);
+    const QString question =
+        QStringLiteral("物件コード「") + model::cp932::toQString(model::TrimTrailingSpaces(code)) +
+        QStringLiteral("」は次の物件にも使われています") + nl + QStringLiteral("「") +
+        model::cp932::toQString(
+            model::NameAndRoom(state.PropertyList[static_cast<std::size_t>(other)])) +
+        QStringLiteral("」") + nl + QStringLiteral("このまま登録しますか");
+    if (ui::AskYesNo(question, ui::Answer::No))
+        return true;
+    m_code->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
 void ItemInput::save() {
     if (!ValidateEntry(true))
+        return;
+    if (!codeMayBeShared())
         return;
     auto& state = model::State();
     const int index = state.CurrentIndex;

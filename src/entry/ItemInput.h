@@ -62,6 +62,9 @@ private:
     void preview();         // ｲﾒｰｼﾞ表示
     void print();           // 印刷
     void save();            // 登録
+    // False when the code is another property's too and the user keeps the
+    // form to change it.
+    bool codeMayBeShared();
 
     bool m_addMode = false;
     // The list fields as ShowRecord was given them.

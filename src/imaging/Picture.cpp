@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QPainter>
 
+#include <algorithm>
 #include <list>
 
 namespace mimosa::imaging {
@@ -56,6 +57,84 @@ private:
     FaceLookup m_faces;
 };
 
+quint32 Le32(const QByteArray& b, qsizetype at) {
+    return quint32(quint8(b[at])) | (quint32(quint8(b[at + 1])) << 8) |
+           (quint32(quint8(b[at + 2])) << 16) | (quint32(quint8(b[at + 3])) << 24);
+}
+
+// What a Windows bitmap file holds of its rows: Qt's reader stops at the end
+// of the data and leaves the rows it did not reach undefined (black, as a
+// rule), which would hide every black text of the card.
+struct BitmapRows {
+    enum class Kind { Complete, Cut, Unreadable } kind = Kind::Complete;
+    int present = 0;      // whole rows in the file (Cut)
+    bool bottomUp = true; // the file's first row is the picture's last
+};
+
+BitmapRows bitmapRows(const QByteArray& b) {
+    BitmapRows rows;
+    constexpr qsizetype FileHeader = 14;
+    if (b.size() < FileHeader + 16 || b[0] != 'B' || b[1] != 'M')
+        return rows;
+    const qint64 dataStart = Le32(b, 10);
+    const quint32 infoSize = Le32(b, 14);
+    qint64 width = 0, height = 0;
+    quint32 bits = 0, compression = 0, imageSize = 0;
+    if (infoSize == 12) { // BITMAPCOREHEADER
+        width = quint16(Le32(b, 18));
+        height = quint16(Le32(b, 20));
+        bits = quint16(Le32(b, 24));
+    } else if (infoSize >= 40 && b.size() >= FileHeader + 40) {
+        width = qint32(Le32(b, 18));
+        height = qint32(Le32(b, 22));
+        bits = quint16(Le32(b, 28));
+        compression = Le32(b, 30);
+        imageSize = Le32(b, 34);
+    } else {
+        return rows;
+    }
+    rows.bottomUp = height > 0;
+    height = std::abs(height);
+    const qint64 available = b.size() - dataStart;
+    switch (compression) {
+    case 0: // BI_RGB
+    case 3: // BI_BITFIELDS
+    case 6: // BI_ALPHABITFIELDS
+    {
+        const qint64 stride = (std::abs(width) * bits + 31) / 32 * 4;
+        if (stride <= 0 || height <= 0)
+            return rows;
+        const qint64 present = available > 0 ? available / stride : 0;
+        if (present < height) {
+            rows.kind = BitmapRows::Kind::Cut;
+            rows.present = int(present);
+        }
+        return rows;
+    }
+    case 1: // BI_RLE8
+    case 2: // BI_RLE4
+        // Which rows a cut run-length picture reached cannot be told.
+        if (imageSize == 0 || available < qint64(imageSize))
+            rows.kind = BitmapRows::Kind::Unreadable;
+        return rows;
+    default:
+        return rows;
+    }
+}
+
+// The rows a cut bitmap file does not hold become white.
+QImage whiteWhereMissing(QImage image, const BitmapRows& rows) {
+    image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                          : QImage::Format_RGB32);
+    const int h = image.height();
+    const int present = std::clamp(rows.present, 0, h);
+    const int from = rows.bottomUp ? 0 : present;
+    const int to = rows.bottomUp ? h - present : h;
+    for (int y = from; y < to; ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(image.scanLine(y)), image.width(), qRgb(255, 255, 255));
+    return image;
+}
+
 void PutLe16(QByteArray& b, int at, quint16 v) {
     b[at] = char(v & 0xFF);
     b[at + 1] = char(v >> 8);
@@ -81,9 +160,12 @@ std::shared_ptr<const Picture> Picture::Load(const std::string& path, FaceLookup
             return nullptr;
         return std::make_shared<MetafilePicture>(std::move(*wmf), std::move(faces));
     }
+    const BitmapRows rows = bitmapRows(bytes);
     QImage image;
-    if (!image.loadFromData(bytes))
+    if (rows.kind == BitmapRows::Kind::Unreadable || !image.loadFromData(bytes))
         return nullptr;
+    if (rows.kind == BitmapRows::Kind::Cut)
+        image = whiteWhereMissing(std::move(image), rows);
     return std::make_shared<BitmapPicture>(std::move(image));
 }
 

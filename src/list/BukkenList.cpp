@@ -41,13 +41,6 @@ void setTextColour(QWidget* w, QPalette::ColorRole role, const QColor& c) {
     w->setPalette(p);
 }
 
-// CR LF and the lone CR of a paragraph break each end a line on screen.
-QString displayLines(QString text) {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
-}
-
 } // namespace
 
 BukkenList::BukkenList(QWidget* parent) : QDialog(parent), m_entryForm(entry::OpenItemInput) {
@@ -176,6 +169,7 @@ void BukkenList::buildWindow() {
     m_progress->setFrameStyle(QFrame::Panel | QFrame::Raised);
     m_progress->setLineWidth(2);
     m_progress->setAlignment(Qt::AlignCenter);
+    m_progress->setTextFormat(Qt::PlainText); // building names are not markup
     m_progress->setFont(ui::MakeFont(face, 18));
     m_progress->setAutoFillBackground(true);
     {
@@ -287,10 +281,9 @@ void BukkenList::deleteSelected() {
     model::AppState& st = model::State();
     st.CurrentIndex = m_model->lines().slot(n);
     model::BukkenRecord& r = st.PropertyList[static_cast<std::size_t>(st.CurrentIndex)];
-    const QString question =
-        QStringLiteral("「") + model::cp932::toQString(model::TrimTrailingSpaces(r.BuildingName)) +
-        QStringLiteral(" ") + model::cp932::toQString(model::TrimTrailingSpaces(r.RoomNo)) +
-        QStringLiteral("」") + QString::fromLatin1(model::NewLine) + QStringLiteral("を削除します");
+    const QString question = QStringLiteral("「") + model::cp932::toQString(model::NameAndRoom(r)) +
+                             QStringLiteral("」") + QString::fromLatin1(model::NewLine) +
+                             QStringLiteral("を削除します");
     if (!ui::AskYesNo(question, ui::Answer::No))
         return;
     r.Code = std::string(model::CodeLength, ' ');
@@ -306,9 +299,10 @@ void BukkenList::deleteSelected() {
     }
 }
 
-void BukkenList::onListPressed(Qt::MouseButton button, Qt::MouseButtons buttons, QPoint pos,
-                               bool onLine) {
-    if (button != Qt::LeftButton || buttons != Qt::LeftButton || !onLine)
+void BukkenList::onListPressed(Qt::MouseButton button, Qt::MouseButtons buttons, QPoint pos) {
+    // A press anywhere in the mark column flips the selected line's mark,
+    // below the last line too.
+    if (button != Qt::LeftButton || buttons != Qt::LeftButton)
         return;
     if (pos.x() < m_list->width() - Tw(640))
         return;
@@ -334,7 +328,7 @@ void BukkenList::beginProgress() {
 }
 
 void BukkenList::showProgress(const QString& text) {
-    m_progress->setText(displayLines(text));
+    m_progress->setText(ui::ShownLines(text));
     m_progress->repaint();
 }
 

@@ -57,7 +57,7 @@ private:
     void loadProperties();
     void selectLine(int i);
     void setEditEnabled(bool on);
-    void onListPressed(Qt::MouseButton button, Qt::MouseButtons buttons, QPoint pos, bool onLine);
+    void onListPressed(Qt::MouseButton button, Qt::MouseButtons buttons, QPoint pos);
 
     EntryForm m_entryForm;
     ListModel* m_model = nullptr;

@@ -52,7 +52,7 @@ constexpr std::string_view PageTemplate =
     "<HTML>\n"
     "\n"
     "<HEAD>\n"
-    "<TITLE>相鉄沿線不動産情報</TITLE>\n"
+    "<TITLE>{title}</TITLE>\n"
     "</HEAD>\n"
     "\n"
     "<BODY BACKGROUND=\"ground.gif\" TEXT=\"#000080\">\n"
@@ -102,7 +102,7 @@ constexpr std::string_view PageTemplate =
     "<TD>{remarks}</TD></TR>\n"
     "\n"
     "</TABLE></CENTER>\n"
-    "　　<FONT SIZE=\"2\">＜取引態様＞　専任媒介</FONT><BR>\n"
+    "{transactionLine}"
     "\n"
     "<!－－－－－物件予約表示－－－－－>\n"
     "<CENTER>\n"
@@ -150,13 +150,16 @@ enum Slot {
     Remarks,
     Company,
     Mail,
+    Title,
+    TransactionLine,
     SlotCount
 };
 
 constexpr std::array<std::string_view, SlotCount> SlotNames = {
-    "building", "codeLower", "codeUpper", "room",    "label",    "roomCell", "layout",
-    "rent",     "feeLabel",  "feeCell",   "deposit", "keyMoney", "address",  "railLine",
-    "station",  "access",    "parking",   "remarks", "company",  "mail"};
+    "building", "codeLower", "codeUpper", "room",           "label",   "roomCell",
+    "layout",   "rent",      "feeLabel",  "feeCell",        "deposit", "keyMoney",
+    "address",  "railLine",  "station",   "access",         "parking", "remarks",
+    "company",  "mail",      "title",     "transactionLine"};
 
 struct Piece {
     std::string text; // CP932 with CR LF line ends
@@ -218,6 +221,10 @@ struct FixedTexts {
     std::string busStop = sj("バス停 ");
     std::string bus = sj("<BR>バス");
     std::string minutesWalk = sj("分 徒歩");
+    // The line on the type of transaction around its text (two full-width
+    // spaces first).
+    std::string transactionStart = sj("　　<FONT SIZE=\"2\">");
+    std::string transactionEnd = "</FONT><BR>\r\n";
 };
 
 const FixedTexts& fixed() {
@@ -316,6 +323,10 @@ std::string PropertyPage(const model::BukkenRecord& r, const PageSettings& setti
     v[Remarks] = replaceLineBreaks(HtmlEscape(r.Facilities + "\r\n" + r.Remarks), "<BR>");
     v[Company] = HtmlEscape(model::TrimTrailingSpaces(settings.CompanyName));
     v[Mail] = HtmlEscape(settings.ContactMailAddress);
+    v[Title] = HtmlEscape(settings.PageTitle);
+    if (!settings.TransactionType.empty())
+        v[TransactionLine] =
+            f.transactionStart + HtmlEscape(settings.TransactionType) + f.transactionEnd;
 
     std::string out;
     out.reserve(3200 + r.Address.size() + r.Facilities.size() + r.Remarks.size());

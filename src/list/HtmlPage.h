@@ -1,7 +1,10 @@
 #pragma once
 // One web page per property: ExportPath + code + ".htm", CP932, CR LF, in
-// the fixed 79-line layout the shop's site expects.
+// the fixed 79-line layout the shop's site expects; its title and its line on
+// the type of transaction come from the settings.
 #include "model/BukkenRecord.h"
+#include "model/Cp932.h"
+#include "model/Settings.h"
 
 #include <string>
 #include <string_view>
@@ -12,6 +15,9 @@ namespace mimosa::list {
 struct PageSettings {
     std::string CompanyName;
     std::string ContactMailAddress;
+    std::string PageTitle = model::cp932::fromUtf8(model::DefaultPageTitle);
+    // Empty: the page has no line on the type of transaction.
+    std::string TransactionType = model::cp932::fromUtf8(model::DefaultTransactionType);
 };
 
 // & < > " as entities; works on characters, so a trail byte is never taken
@@ -23,7 +29,8 @@ std::string HtmlEscape(std::string_view cp932);
 // character, valid CP932.
 bool IsPlainFileName(std::string_view cp932Name);
 
-// The page's bytes: 79 lines, each ending in CR LF.
+// The page's bytes: 79 lines, each ending in CR LF (78 without the line on
+// the type of transaction).
 std::string PropertyPage(const model::BukkenRecord& r, const PageSettings& settings);
 
 // Code without trailing spaces + ".htm".

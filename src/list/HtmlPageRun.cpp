@@ -65,7 +65,7 @@ void WriteHtmlPages(MarkedRunHost& host) {
                       ui::Answer::Yes))
         return;
 
-    const PageSettings page{s.CompanyName, s.ContactMailAddress};
+    const PageSettings page{s.CompanyName, s.ContactMailAddress, s.PageTitle, s.TransactionType};
     const int total = host.markedCount();
     QStringList unsafe, failed;
     int number = 0;

@@ -14,12 +14,29 @@ ListBox::ListBox(QWidget* parent) : QListView(parent) {
 
 void ListBox::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    const bool onLine = indexAt(at).isValid();
-    if (onLine)
+    // Only the left button selects; the others leave the list as it is.
+    if (indexAt(at).isValid() && event->button() == Qt::LeftButton)
         QListView::mousePressEvent(event);
     else
         event->accept();
-    emit mousePressed(event->button(), event->buttons(), viewport()->mapTo(this, at), onLine);
+    emit mousePressed(event->button(), event->buttons(), viewport()->mapTo(this, at));
+}
+
+void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    // A double click of another button is one more press of it.
+    if (event->button() != Qt::LeftButton) {
+        mousePressEvent(event);
+        return;
+    }
+    QListView::mouseDoubleClickEvent(event);
+}
+
+void ListBox::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QListView::mouseReleaseEvent(event);
 }
 
 QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex& index,

@@ -4,6 +4,8 @@
 #include "model/FaceTwins.h"
 #include "model/Hooks.h"
 
+#include <algorithm>
+
 namespace mimosa::model {
 
 AppState& State() {
@@ -13,6 +15,16 @@ AppState& State() {
 
 void ResetState() {
     State() = AppState{};
+}
+
+int SlotWithCode(const AppState& state, std::string_view code, int except) {
+    const int count = std::min<int>(state.RecordCount, static_cast<int>(state.PropertyList.size()));
+    for (int i = 0; i < count; ++i) {
+        const std::string& other = state.PropertyList[static_cast<std::size_t>(i)].Code;
+        if (i != except && !IsBlankCode(other) && SameCode(other, code))
+            return i;
+    }
+    return -1;
 }
 
 std::string WithTrailingSlash(std::string folder) {
@@ -65,6 +77,12 @@ void InitDefaults() {
     s.ExportPath = cp932::fromUtf8(State().AppPath);
     s.DefaultRecord = SampleRecord();
     s.ContactMailAddress.clear();
+    SetDefaultPageTexts(s);
+}
+
+void SetDefaultPageTexts(Settings& s) {
+    s.PageTitle = cp932::fromUtf8(DefaultPageTitle);
+    s.TransactionType = cp932::fromUtf8(DefaultTransactionType);
 }
 
 } // namespace mimosa::model

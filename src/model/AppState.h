@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mimosa::model {
@@ -34,6 +35,10 @@ struct AppState {
 AppState& State();
 void ResetState();
 
+// The first live slot other than except (slots 0 to RecordCount - 1 whose
+// code is not blank) whose code is the same as code (SameCode); -1 if none.
+int SlotWithCode(const AppState& state, std::string_view code, int except);
+
 // Folder with a trailing "/" (an empty one becomes "/").
 std::string WithTrailingSlash(std::string folder);
 
@@ -42,5 +47,8 @@ std::string PropertyFilePath(); // AppPath + "BUKKEN.DAT"
 
 // Installs the factory settings and the sample property, after its message.
 void InitDefaults();
+
+// The web pages' title and transaction line as InitDefaults sets them.
+void SetDefaultPageTexts(Settings& s);
 
 } // namespace mimosa::model

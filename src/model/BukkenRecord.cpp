@@ -2,17 +2,38 @@
 
 #include "model/AppState.h"
 #include "model/Cp932.h"
+#include "model/TextRules.h"
 
 namespace mimosa::model {
 
+std::size_t CodeCut(std::string_view code) {
+    std::size_t end = 0;
+    while (end < code.size()) {
+        const std::size_t next = end + cp932::charLength(code, end);
+        if (next > CodeLength)
+            break;
+        end = next;
+    }
+    return end;
+}
+
 std::string FitCode(std::string_view code) {
-    std::string out(code.substr(0, CodeLength));
+    std::string out(code.substr(0, CodeCut(code)));
     out.resize(CodeLength, ' ');
     return out;
 }
 
 bool IsBlankCode(std::string_view code) {
     return code.find_first_not_of(' ') == std::string_view::npos;
+}
+
+bool SameCode(std::string_view a, std::string_view b) {
+    return LowerCaseLatin(FitCode(a)) == LowerCaseLatin(FitCode(b));
+}
+
+std::string NameAndRoom(const BukkenRecord& r) {
+    return std::string(TrimTrailingSpaces(r.BuildingName)) + " " +
+           std::string(TrimTrailingSpaces(r.RoomNo));
 }
 
 BukkenRecord SampleRecord() {

@@ -9,11 +9,21 @@ namespace mimosa::model {
 
 inline constexpr std::size_t CodeLength = 6;
 
-// Cuts a code to six bytes or fills it with spaces up to six.
+// How many bytes of code fit in six without splitting a double-byte
+// character.
+std::size_t CodeCut(std::string_view code);
+
+// Cuts a code to at most six bytes at a whole character and fills it with
+// spaces up to six.
 std::string FitCode(std::string_view code);
 
 // True when the code holds only spaces (a deleted slot).
 bool IsBlankCode(std::string_view code);
+
+// Two codes that name the same property: equal once fitted to six bytes,
+// ASCII letters compared without their case (the web page shows the code in
+// upper case and names its photo in lower case).
+bool SameCode(std::string_view a, std::string_view b);
 
 struct BukkenRecord {
     std::int16_t Reserved = 0;
@@ -66,6 +76,10 @@ template <class Record, class Item> void ForEachRecordField(Record& r, Item&& it
     item(r.Facilities, false);
     item(r.Remarks, false);
 }
+
+// How messages name a property: the building name and the room number,
+// each without trailing spaces, with one space between (CP932).
+std::string NameAndRoom(const BukkenRecord& r);
 
 // The sample property that new entries start from on a first start.
 BukkenRecord SampleRecord();

@@ -310,7 +310,7 @@ bool ItemReader::readCode(std::string& v) {
     std::string_view text;
     if (!textView(text))
         return false;
-    v.assign(text.substr(0, CodeLength));
+    v.assign(text.substr(0, CodeCut(text)));
     v.resize(CodeLength, ' ');
     return true;
 }

@@ -11,6 +11,10 @@ namespace mimosa::model {
 inline constexpr int FontGroupCount = 5;
 inline constexpr int KindCount = 3;
 
+// The texts of the web pages before a shop sets its own (UTF-8).
+inline constexpr const char* DefaultPageTitle = "相鉄沿線不動産情報";
+inline constexpr const char* DefaultTransactionType = "＜取引態様＞　専任媒介";
+
 struct Settings {
     std::int16_t SoundOn = 0;
     std::string CompanyName;
@@ -25,6 +29,10 @@ struct Settings {
     // Contact address of the web pages; stored after the 41 items older
     // readers stop at.
     std::string ContactMailAddress;
+    // The web pages' title and their line on the type of transaction (empty:
+    // no such line); stored after the mail address.
+    std::string PageTitle;
+    std::string TransactionType;
 
     bool operator==(const Settings&) const = default;
 };

@@ -27,6 +27,8 @@ std::string SerializeSettings(const Settings& s) {
     WriteRecordFields(w, s.DefaultRecord);
 
     w.text(s.ContactMailAddress); // item 42
+    w.text(s.PageTitle);          // item 43
+    w.text(s.TransactionType);    // item 44
     return out;
 }
 
@@ -57,13 +59,21 @@ bool ParseSettings(std::string_view bytes, Settings& s) {
     ForEachRecordField(s.DefaultRecord,
                        [&](auto& field, bool isCode) { note(ReadField(in, field, isCode)); });
 
-    // Item 42 exists only in files written by this version: a quoted text.
-    // Older files end at item 41, or carry lines of their own after it.
-    std::string mail;
-    if (complete && in.peekQuotedText() && in.readText(mail))
-        s.ContactMailAddress = std::move(mail);
-    else
-        s.ContactMailAddress.clear();
+    // Items 42 to 44 exist only in files written by this version or a later
+    // one, each a quoted text. Older files end at item 41 (or 42), or carry
+    // lines of their own after it; what is missing takes its default.
+    auto optionalText = [&](bool present, std::string& v) {
+        std::string read;
+        if (!present || !in.peekQuotedText() || !in.readText(read))
+            return false;
+        v = std::move(read);
+        return true;
+    };
+    s.ContactMailAddress.clear();
+    SetDefaultPageTexts(s);
+    const bool mail = optionalText(complete, s.ContactMailAddress);
+    const bool title = optionalText(mail, s.PageTitle);
+    optionalText(title, s.TransactionType);
     return complete;
 }
 

@@ -42,11 +42,15 @@ constexpr double SamplePoints = 31.5;
 constexpr int TextHeight = 405;
 constexpr int ComboHeight = 390;
 
-// The row of the contact address sits below the export path; the window is
-// taller by one row for it.
+// The rows of the contact address and of the web pages' title and
+// transaction line sit below the export path, one row apart; the window is
+// taller by those rows.
+constexpr int RowStep = 540;
 constexpr int MailTop = 5340;
+constexpr int PageTitleTop = MailTop + RowStep;
+constexpr int TransactionTop = PageTitleTop + RowStep;
 constexpr int ClientWidth = 7425;
-constexpr int ClientHeight = 5340 + 540;
+constexpr int ClientHeight = TransactionTop + RowStep;
 
 const char* const FontCaptions[model::FontGroupCount] = {"ﾌｫﾝﾄ(基本)", "(区分)", "(数字)", "(見出)",
                                                          "(社名)"};
@@ -125,8 +129,14 @@ void noInputMethod(QLineEdit* box) {
     box->setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhNoPredictiveText);
 }
 
+// The file behind the selected item, as it is named in the folder.
 std::string itemFile(const QComboBox* box) {
     return box->currentIndex() < 0 ? std::string() : box->currentData().toByteArray().toStdString();
+}
+
+// The selected item's text, the upper-case name that is stored.
+std::string itemName(const QComboBox* box) {
+    return box->currentIndex() < 0 ? std::string() : cp932::fromQString(box->currentText());
 }
 
 } // namespace
@@ -201,6 +211,10 @@ void Setting::buildWindow() {
     caption(this, QStringLiteral("メール"), TwRect(0, MailTop, 1620, TextHeight));
     m_mailBox = textBox(this, ids::MailAddress, 1680, MailTop, 4455);
     m_mailBox->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhPreferLatin);
+    caption(this, QStringLiteral("ページ題名"), TwRect(0, PageTitleTop, 1620, TextHeight));
+    m_pageTitleBox = textBox(this, ids::PageTitle, 1680, PageTitleTop, 4455);
+    caption(this, QStringLiteral("取引態様"), TwRect(0, TransactionTop, 1620, TextHeight));
+    m_transactionBox = textBox(this, ids::TransactionType, 1680, TransactionTop, 4455);
 
     m_cancelButton = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
     m_cancelButton->setObjectName(QString::fromLatin1(ids::Cancel));
@@ -224,9 +238,9 @@ void Setting::buildWindow() {
     }
     for (QComboBox* box : m_backgroundBoxes)
         chain(box);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{m_scaleBox, m_topBox, m_leftBox, m_companyBox, m_exportBox,
-                                         m_mailBox, m_cancelButton, m_okButton})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_scaleBox, m_topBox, m_leftBox, m_companyBox,
+                                                      m_exportBox, m_mailBox, m_pageTitleBox,
+                                                      m_transactionBox, m_cancelButton, m_okButton})
         chain(w);
 
     m_panel = new PreviewPanel(this);
@@ -298,6 +312,8 @@ void Setting::load(const QStringList* given) {
     m_companyBox->setBytes(in.companyName);
     m_exportBox->setBytes(in.exportPath);
     m_mailBox->setBytes(in.mailAddress);
+    m_pageTitleBox->setBytes(in.pageTitle);
+    m_transactionBox->setBytes(in.transactionType);
 
     for (int i = 0; i < model::FontGroupCount; ++i) {
         QComboBox* box = m_fontBoxes[i];
@@ -355,13 +371,8 @@ bool Setting::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Setting::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
-            button->click();
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!ui::EnterPressesFocusedButton(this, event))
+        QDialog::keyPressEvent(event);
 }
 
 void Setting::PreviewFont(int group) {
@@ -400,12 +411,14 @@ SettingsInput Setting::readBoxes() const {
     in.companyName = m_companyBox->bytes();
     in.exportPath = m_exportBox->bytes();
     in.mailAddress = m_mailBox->bytes();
+    in.pageTitle = m_pageTitleBox->bytes();
+    in.transactionType = m_transactionBox->bytes();
     for (int i = 0; i < model::FontGroupCount; ++i) {
         in.fonts[i] = cp932::fromQString(m_fontBoxes[i]->currentText());
         in.italic[i] = m_italicBoxes[i]->isChecked();
     }
     for (int i = 0; i < model::KindCount; ++i)
-        in.backgrounds[i] = itemFile(m_backgroundBoxes[i]);
+        in.backgrounds[i] = itemName(m_backgroundBoxes[i]);
     return in;
 }
 

@@ -58,6 +58,8 @@ private:
     entry::EntryLineEdit* m_companyBox = nullptr;                  // Text4
     entry::EntryLineEdit* m_exportBox = nullptr;                   // Text5
     entry::EntryLineEdit* m_mailBox = nullptr;                     // Text6
+    entry::EntryLineEdit* m_pageTitleBox = nullptr;                // Text7
+    entry::EntryLineEdit* m_transactionBox = nullptr;              // Text8
     QPushButton* m_cancelButton = nullptr;                         // Command3D2
     QPushButton* m_okButton = nullptr;                             // Command3D1
     PreviewPanel* m_panel = nullptr;                               // Panel3D1

@@ -20,6 +20,8 @@ inline constexpr const char* LeftMargin = "Text3";
 inline constexpr const char* CompanyName = "Text4";
 inline constexpr const char* ExportPath = "Text5";
 inline constexpr const char* MailAddress = "Text6";
+inline constexpr const char* PageTitle = "Text7";       // ページ題名
+inline constexpr const char* TransactionType = "Text8"; // 取引態様
 
 inline constexpr const char* Ok = "Command3D1";
 inline constexpr const char* Cancel = "Command3D2";

@@ -20,6 +20,8 @@ SettingsInput InputFromSettings(const model::Settings& s) {
     in.companyName = s.CompanyName;
     in.exportPath = s.ExportPath;
     in.mailAddress = s.ContactMailAddress;
+    in.pageTitle = s.PageTitle;
+    in.transactionType = s.TransactionType;
     in.fonts = s.FontNames;
     for (int i = 0; i < model::FontGroupCount; ++i)
         in.italic[i] = s.FontItalic[i] != 0;
@@ -105,6 +107,9 @@ void StoreInput(const SettingsInput& in, const OkResult& checked, model::Setting
     s.BackgroundFiles = in.backgrounds;
     s.ExportPath = checked.exportPathText;
     s.ContactMailAddress = model::TrimSpacesTabsAndFullWidthSpaces(in.mailAddress);
+    s.PageTitle = model::ReplaceQuotes(model::TrimSpacesTabsAndFullWidthSpaces(in.pageTitle));
+    s.TransactionType =
+        model::ReplaceQuotes(model::TrimSpacesTabsAndFullWidthSpaces(in.transactionType));
 }
 
 } // namespace mimosa::settings

@@ -17,9 +17,11 @@ struct SettingsInput {
     std::string companyName;
     std::string exportPath;
     std::string mailAddress;
+    std::string pageTitle;                                // the web pages' title
+    std::string transactionType;                          // their line on the type of transaction
     std::array<std::string, model::FontGroupCount> fonts; // selected face, or empty
     std::array<bool, model::FontGroupCount> italic{};
-    std::array<std::string, model::KindCount> backgrounds; // file name, or empty
+    std::array<std::string, model::KindCount> backgrounds; // listed name, or empty
 };
 
 // The boxes' texts at load: magnification "0.00", margins as plain numbers.

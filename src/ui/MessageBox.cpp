@@ -1,6 +1,7 @@
 #include "ui/MessageBox.h"
 
 #include "model/AppState.h"
+#include "ui/Services.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -33,6 +34,12 @@ void fitTitle(QMessageBox& box) {
 }
 } // namespace
 
+QString ShownLines(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
 void SetMessageResponder(MessageResponder r) {
     responder() = std::move(r);
 }
@@ -45,8 +52,11 @@ Answer ShowMessage(const QString& text, Buttons buttons, Answer defaultButton, I
         return responder()(rec);
 
     QMessageBox box(QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("MessageBox"));
     box.setWindowTitle(rec.title);
-    box.setText(text);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(ShownLines(text));
+    InstallHelpKey(&box);
     switch (icon) {
     case Icon::None:
         box.setIcon(QMessageBox::NoIcon);

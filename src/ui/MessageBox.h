@@ -1,7 +1,8 @@
 #pragma once
 // Every message box of the program goes through ShowMessage, titled
-// "ミモザカード" unless a title is given. Tests answer boxes through
-// SetMessageResponder instead of a real window.
+// "ミモザカード" unless a title is given, showing its text as plain text (a
+// building name may hold "<b>"). F1 opens the help there too. Tests answer
+// boxes through SetMessageResponder instead of a real window.
 #include <QString>
 
 #include <functional>
@@ -25,6 +26,10 @@ struct MessageRecord {
 Answer ShowMessage(const QString& text, Buttons buttons = Buttons::Ok,
                    Answer defaultButton = Answer::Ok, Icon icon = Icon::None,
                    const QString& title = QString());
+
+// The text with each CR LF and each lone CR (of a CR CR LF paragraph break)
+// as one line end, the way a window shows it.
+QString ShownLines(QString text);
 
 // Yes/No question; true for Yes.
 inline bool AskYesNo(const QString& text, Answer defaultButton) {

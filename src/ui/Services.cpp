@@ -7,8 +7,12 @@
 
 #include <QApplication>
 #include <QAudioDevice>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMargins>
 #include <QMediaDevices>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QSoundEffect>
@@ -28,14 +32,91 @@ void UseGreyWindow(QWidget* window) {
     window->setAutoFillBackground(true);
 }
 
-void CenterWindow(QWidget* window) {
+namespace {
+
+bool framed(const QWidget* w) {
+    return w->frameGeometry().size() != w->size();
+}
+
+QMargins frameOf(const QWidget* w) {
+    const QRect outer = w->frameGeometry(), inner = w->geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+// The last frame the window manager was seen to put around a window.
+QMargins& lastFrame() {
+    static QMargins frame;
+    return frame;
+}
+
+// The frame a window will get: its own once it has one, else that of a
+// window already framed (one program's windows share their decoration).
+QMargins expectedFrame(const QWidget* window) {
+    if (window->isVisible() && framed(window))
+        return frameOf(window);
+    for (const QWidget* top : QApplication::topLevelWidgets())
+        if (top != window && top->isWindow() && top->isVisible() && framed(top))
+            return frameOf(top);
+    return lastFrame();
+}
+
+// Places the outer frame in the middle of the screen; move() places a
+// window by its frame.
+void centre(QWidget* window, const QMargins& frame) {
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QRect area = screen->geometry();
-    const QSize size = window->frameGeometry().size();
-    window->move(area.left() + (area.width() - size.width()) / 2,
-                 area.top() + (area.height() - size.height()) / 2);
+    const QSize outer = window->size().grownBy(frame);
+    window->move(area.left() + (area.width() - outer.width()) / 2,
+                 area.top() + (area.height() - outer.height()) / 2);
+}
+
+// The frame is added only once the window is on screen; if it differs from
+// the one expected, the window is centred again as soon as it is known.
+class CentreWhenFramed : public QObject {
+public:
+    CentreWhenFramed(QWidget* window, const QMargins& expected)
+        : QObject(window), m_expected(expected) {
+        setObjectName(QStringLiteral("CentreWhenFramed"));
+        window->installEventFilter(this);
+    }
+    void expect(const QMargins& frame) { m_expected = frame; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = static_cast<QWidget*>(watched);
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Show) &&
+            window->isVisible() && framed(window)) {
+            const QMargins frame = frameOf(window);
+            lastFrame() = frame;
+            window->removeEventFilter(this);
+            setObjectName(QString()); // a later call starts afresh
+            deleteLater();
+            if (frame != m_expected)
+                centre(window, frame);
+        }
+        return false;
+    }
+
+private:
+    QMargins m_expected;
+};
+
+} // namespace
+
+void CenterWindow(QWidget* window) {
+    const QMargins frame = expectedFrame(window);
+    centre(window, frame);
+    if (window->isVisible() && framed(window))
+        return;
+    auto* pending = window->findChild<CentreWhenFramed*>(QStringLiteral("CentreWhenFramed"),
+                                                         Qt::FindDirectChildrenOnly);
+    if (pending)
+        pending->expect(frame);
+    else
+        new CentreWhenFramed(window, frame);
 }
 
 namespace {
@@ -118,6 +199,16 @@ void InstallHelpKey(QWidget* window) {
     key->setObjectName(name);
     key->setContext(Qt::WindowShortcut);
     QObject::connect(key, &QShortcut::activated, window, [] { OpenHelpWindow(); });
+}
+
+bool EnterPressesFocusedButton(QWidget* window, QKeyEvent* event) {
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return false;
+    if (auto* button = qobject_cast<QPushButton*>(window->focusWidget()))
+        if (button->isEnabled() && button->isVisible())
+            button->click();
+    event->accept();
+    return true;
 }
 
 QString ProductAddress() {

@@ -6,11 +6,15 @@
 #include <cstdint>
 #include <string_view>
 
+class QKeyEvent;
 class QWidget;
 
 namespace mimosa::ui {
 
-// Centres the window on its screen without changing its size.
+// Centres the window's outer frame (the window manager's title bar and
+// borders included) on its screen without changing its size; a window not
+// yet on screen is centred again once its frame is known, if it differs from
+// the frame expected.
 void CenterWindow(QWidget* window);
 
 // The light grey of the program's dialogs and their buttons, black text.
@@ -43,6 +47,11 @@ void OpenHelpWindow();
 
 // F1 in this window opens the help.
 void InstallHelpKey(QWidget* window);
+
+// For a dialog's keyPressEvent, where no button is a default: Enter (either
+// key) on a focused push button presses it, and in any other control presses
+// nothing. True when the key was Enter and has been dealt with.
+bool EnterPressesFocusedButton(QWidget* window, QKeyEvent* event);
 
 // The about box, titled "Information".
 void ShowAbout();

@@ -84,7 +84,7 @@ TEST(EntryRules, BoxesAreNormalised) {
         {F::Layout, "2ldk", "2ldk"},                           // only typed keys become upper case
         {F::Code, " A1 ", "A1"},
         {F::Rent, " 50000 ", "50000"},
-        {F::Rent, "50,000", "50"}, // the comma ends the number
+        {F::Rent, "50,000", "50000"}, // as the card prints it
         {F::Rent, "abc", "0"},
         {F::Rent, "", "0"},
         {F::Rent, "-5", "-5"},
@@ -109,6 +109,55 @@ TEST(EntryRules, BoxesAreNormalised) {
         EXPECT_TRUE(r.ok()) << nameOf(c.field) << " " << utf8(c.in);
         EXPECT_EQ(r.boxes.text(c.field), c.out) << nameOf(c.field) << " " << utf8(c.in);
     }
+}
+
+// Digit-grouping commas, as the card prints amounts, give the number the
+// user sees; commas that do not group so end the number as before.
+TEST(EntryRules, GroupingCommasAreReadAsTheNumberShown) {
+    const struct {
+        F field;
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {F::Rent, "135,000", "135000"},
+        {F::Rent, " 1,000 ", "1000"},
+        {F::Rent, "12,345", "12345"},
+        {F::Rent, "1,234,567", "1234567"},
+        {F::Rent, "-1,000", "-1000"},
+        {F::Rent, "+1,000", "1000"},
+        {F::Rent, "1,000.5", "1000.5"},
+        {F::Rent, "135,000円", "135000"}, // what follows ends it, as after digits
+        {F::DepositMonths, "1,000", "1000"},
+        {F::KeyMoneyMonths, "1,000", "1000"},
+        {F::FeeAmount, "2,000", "2000"},
+        {F::ParkingFee, "8,000", "8000"},
+        {F::BusMinutes, "1,000", "1000"},
+        {F::WalkMinutes, "1,000", "1000"},
+        // Not a grouping: the first comma ends the number.
+        {F::Rent, "50,00", "50"},
+        {F::Rent, "12,34", "12"},
+        {F::Rent, "1,0000", "1"},
+        {F::Rent, "1234,567", "1234"},
+        {F::Rent, "1,000,00", "1"},
+        {F::Rent, "1,,000", "1"},
+        {F::Rent, "1,000e3", "1"},
+        {F::Rent, ",000", "0"},
+        {F::Rent, "1.5,000", "1.5"},
+    };
+    for (const auto& c : cases) {
+        EntryBoxes in = sample();
+        in.text(c.field) = c.in;
+        const EntryResult r = CheckEntry(in);
+        EXPECT_TRUE(r.ok()) << nameOf(c.field) << " " << utf8(c.in);
+        EXPECT_EQ(r.boxes.text(c.field), c.out) << nameOf(c.field) << " " << c.in;
+        EXPECT_DOUBLE_EQ(NumberBoxValue(c.in), std::stod(c.out)) << c.in;
+    }
+    // The record read from boxes not yet normalised sees the same number.
+    EntryBoxes in = sample();
+    in.text(F::Rent) = "135,000";
+    BukkenRecord r;
+    RecordFromBoxes(in, r);
+    EXPECT_EQ(r.Rent, 135000);
 }
 
 TEST(EntryRules, NumbersBeyondTheirFieldAreRefusedWithTheFocusOnTheirBox) {
@@ -262,6 +311,9 @@ TEST(EntryRules, StrictModeTakesWhatTheFormWouldHold) {
         {F::Rent, "1e6", "1000000"},
         {F::Rent, "+7", "7"},
         {F::Rent, "-5", "-5"},
+        {F::Rent, "135,000", "135000"},
+        {F::Rent, "1,234,567", "1234567"}, // seven digits: it fits the box
+        {F::FeeAmount, "-2,000", "-2000"},
         {F::DepositMonths, "2", "2"},
         {F::Remarks, "a\nb", "a\r\nb"},               // a line break without CR
         {F::Remarks, "a\r\r\nb\r\n", "a\r\r\nb\r\n"}, // CR CR LF as stored
@@ -295,7 +347,9 @@ TEST(EntryRules, StrictModeRefusesWhatTheFormWouldCutOrReadLoosely) {
         {F::Layout, "1234567", "間取が長すぎます（6バイトまで）"},
         {F::Rent, "abc", "家賃が数値ではありません"},
         {F::Rent, "12円", "家賃が数値ではありません"},
-        {F::Rent, "50,000", "家賃が数値ではありません"},
+        {F::Rent, "50,00", "家賃が数値ではありません"},
+        {F::Rent, "135,000円", "家賃が数値ではありません"},
+        {F::FeeAmount, "1,0000", "他費用の金額が数値ではありません"},
         {F::Rent, "1e", "家賃が数値ではありません"},
         {F::Rent, ".", "家賃が数値ではありません"},
         {F::Rent, "12345678", "家賃が長すぎます（7バイトまで）"},

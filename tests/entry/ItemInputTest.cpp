@@ -212,6 +212,59 @@ private slots:
         QVERIFY(State().PropertyList[3] == expected); // Reserved 0 included
     }
 
+    void codeOfAnotherPropertyAsksFirst_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("the same code") << "A1B2" << true;
+        QTest::newRow("in lower case") << "a1b2" << true;
+        QTest::newRow("another code") << "A1B3" << false;
+        QTest::newRow("a code only past the slots in use") << "Z9" << false;
+    }
+    void codeOfAnotherPropertyAsksFirst() {
+        QFETCH(QString, typed);
+        QFETCH(bool, asked);
+        auto f = openAdd();
+        State().PropertyList[1].BuildingName = sj("メゾン桜  ");
+        State().PropertyList[1].RoomNo = "102 ";
+        State().PropertyList[0].Code = "      "; // deleted: never counts
+        State().PropertyList[4].Code = "Z9    "; // beyond RecordCount
+        auto* code = line(f.get(), ids::Code);
+        code->setBytes(typed.toStdString()); // as pasted: lower case stays
+        const BukkenRecord before = State().PropertyList[3];
+
+        m_messages->answer(ui::Answer::No);
+        click(f.get(), ids::Save);
+        if (!asked) {
+            QVERIFY(m_messages->seen.empty());
+            QCOMPARE(f->result(), int(QDialog::Accepted));
+            return;
+        }
+        QCOMPARE(m_messages->seen.size(), 1);
+        const auto& q = m_messages->seen[0];
+        QCOMPARE(q.buttons, ui::Buttons::YesNo);
+        QCOMPARE(q.defaultButton, ui::Answer::No);
+        QCOMPARE(q.text, QStringLiteral("物件コード「%1」は次の物件にも使われています\r\n"
+                                        "「メゾン桜 102」\r\nこのまま登録しますか")
+                             .arg(typed));
+        // No: the form stays, the code box has the focus, nothing is written.
+        QVERIFY(f->isVisible());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(code));
+        QVERIFY(State().PropertyList[3] == before);
+
+        m_messages->answer(ui::Answer::Yes);
+        click(f.get(), ids::Save);
+        QCOMPARE(f->result(), int(QDialog::Accepted));
+        QCOMPARE(State().PropertyList[3].Code, model::FitCode(typed.toStdString()));
+    }
+
+    void editAsksNothingAboutItsCode() {
+        auto f = openEdit();
+        State().PropertyList[2].Code = "A1B2  "; // two of them since an old file
+        click(f.get(), ids::Save);
+        QVERIFY(m_messages->seen.empty());
+        QCOMPARE(f->result(), int(QDialog::Accepted));
+    }
+
     void editSaveKeepsReserved() {
         auto f = openEdit();
         retype(line(f.get(), ids::RoomNo), QStringLiteral("305"));
@@ -293,8 +346,14 @@ private slots:
         QTest::addColumn<double>("stored");
         QTest::newRow("rent with blanks") << ids::Rent << " 50000 "
                                           << "50000" << 50000.0;
-        QTest::newRow("rent with comma") << ids::Rent << "50,000"
-                                         << "50" << 50.0;
+        QTest::newRow("rent as the card prints it") << ids::Rent << "135,000"
+                                                    << "135000" << 135000.0;
+        QTest::newRow("rent with a comma that does not group") << ids::Rent << "50,00"
+                                                               << "50" << 50.0;
+        QTest::newRow("fee with comma") << ids::FeeAmount << "2,000"
+                                        << "2000" << 2000.0;
+        QTest::newRow("parking with comma") << ids::ParkingFee << "8,000"
+                                            << "8000" << 8000.0;
         QTest::newRow("rent abc") << ids::Rent << "abc"
                                   << "0" << 0.0;
         QTest::newRow("rent -5") << ids::Rent << "-5"
@@ -739,13 +798,21 @@ private slots:
         QVERIFY(r.Facilities.find('"') == std::string::npos);
     }
 
-    void codeBoxTakesPrintableAsciiOnly() {
+    void codeBoxTakesSingleByteCharactersOnly() {
         auto f = openAdd();
         auto* code = line(f.get(), ids::Code);
-        paste(code, QStringLiteral("Ａ1あ\tｶ-~"));
-        QCOMPARE(code->text(), QStringLiteral("1-~"));
+        // Half-width katakana are single-byte too; full-width, controls and "
+        // are not taken.
+        paste(code, QStringLiteral("Ａ1あ\tｶ-\"~"));
+        QCOMPARE(code->text(), QStringLiteral("1ｶ-~"));
         commitIme(code, QStringLiteral("漢"));
-        QCOMPARE(code->text(), QStringLiteral("1-~"));
+        QCOMPARE(code->text(), QStringLiteral("1ｶ-~"));
+        typeText(code, QStringLiteral("ﾟｰ"));
+        QCOMPARE(code->text(), QStringLiteral("1ｶ-~ﾟｰ"));
+        typeText(code, QStringLiteral("X")); // six bytes are full
+        QCOMPARE(code->text(), QStringLiteral("1ｶ-~ﾟｰ"));
+        click(f.get(), ids::Save);
+        QCOMPARE(State().PropertyList[3].Code, sj("1ｶ-~ﾟｰ"));
         QVERIFY(!code->testAttribute(Qt::WA_InputMethodEnabled));
         QVERIFY(line(f.get(), ids::BuildingName)->testAttribute(Qt::WA_InputMethodEnabled));
     }
@@ -832,6 +899,40 @@ private slots:
             while (w->objectName().isEmpty() || w->focusPolicy() == Qt::NoFocus);
         }
         QCOMPARE(seen, expected);
+    }
+
+    void enterOnAFocusedButtonPressesIt_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("question"); // the box it brings up, if any
+        QTest::addColumn<bool>("previews");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("ﾃﾞﾌｫﾙﾄ呼出") << ids::RecallDefault << int(Qt::Key_Return)
+                                    << "デフォルトを呼び出します" << false << false;
+        QTest::newRow("ｲﾒｰｼﾞ表示") << ids::Preview << int(Qt::Key_Enter) << "" << true << false;
+        QTest::newRow("印刷") << ids::Print << int(Qt::Key_Return) << "印刷を開始します" << false
+                              << false;
+        QTest::newRow("ｷｬﾝｾﾙ") << ids::Cancel << int(Qt::Key_Return) << "" << false << true;
+        QTest::newRow("登録 without a code")
+            << ids::Save << int(Qt::Key_Enter) << "物件コードが未入力です" << false << false;
+    }
+    void enterOnAFocusedButtonPressesIt() {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QFETCH(QString, question);
+        QFETCH(bool, previews);
+        QFETCH(bool, closes);
+        auto f = openAdd();
+        auto* b = f->findChild<QPushButton*>(button);
+        QVERIFY(b);
+        b->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(b, Qt::Key(key));
+        QCOMPARE(m_messages->texts(), question.isEmpty() ? QStringList() : QStringList{question});
+        QCOMPARE(m_composer.calls.size(), std::size_t(previews ? 1 : 0));
+        if (previews)
+            QCOMPARE(m_composer.calls[0].mode, card::CardMode::Preview);
+        QCOMPARE(f->isVisible(), !closes);
+        QCOMPARE(State().CurrentIndex, closes ? -1 : 3);
     }
 
     void enterInASingleLineBoxPressesNoButton() {

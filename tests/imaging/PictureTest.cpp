@@ -5,6 +5,7 @@
 
 #include "WmfBuilder.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -146,6 +147,83 @@ private slots:
             QCOMPARE(wmf.pixel(qRound(275 * ratio), qRound(190 * ratio)) & 0xFFFFFF, 0xFFFFFFu);
             QCOMPARE(wmf.pixel(qRound(286 * ratio), qRound(200 * ratio)) & 0xFFFFFF, 0xFF0000u);
         }
+    }
+
+    // A bitmap file cut short keeps the rows it holds; the rows it lost are
+    // white, so the card's black texts stay readable.
+    void cutBitmapIsWhiteWhereRowsAreMissing_data() {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<bool>("topDown");
+        QTest::newRow("24-bit") << int(QImage::Format_RGB888) << false;
+        QTest::newRow("32-bit") << int(QImage::Format_RGB32) << false;
+        QTest::newRow("8-bit palette, black first") << int(QImage::Format_Indexed8) << false;
+        QTest::newRow("24-bit, rows top down") << int(QImage::Format_RGB888) << true;
+    }
+    void cutBitmapIsWhiteWhereRowsAreMissing() {
+        QFETCH(int, format);
+        QFETCH(bool, topDown);
+        QImage full(40, 30, QImage::Format_RGB32);
+        full.fill(QColor(0, 0, 160));
+        QImage source = full;
+        if (format == QImage::Format_Indexed8)
+            source =
+                full.convertToFormat(QImage::Format_Indexed8, {qRgb(0, 0, 0), qRgb(0, 0, 160)});
+        else
+            source = full.convertToFormat(QImage::Format(format));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(source.save(&buffer, "BMP"));
+        if (topDown) { // the same uniform rows, stored from the top
+            const qint32 h = -30;
+            for (int i = 0; i < 4; ++i)
+                bytes[22 + i] = char((quint32(h) >> (8 * i)) & 0xFF);
+        }
+        const int dataStart = int(Le32(bytes, 10));
+        const int stride = (bytes.size() - dataStart) / 30;
+        // Ten whole rows and a part of the eleventh are left.
+        bytes.truncate(dataStart + 10 * stride + stride / 2);
+
+        QTemporaryDir dir;
+        auto pic = Picture::Load(WriteFile(dir, "CUT.BMP", bytes));
+        QVERIFY(pic);
+        const QImage img = RenderBackground(pic.get(), CardPixels);
+        const int firstPresent = topDown ? 0 : 20; // rows of the picture the file holds
+        for (int y = 0; y < 30; ++y) {
+            const bool present = y >= firstPresent && y < firstPresent + 10;
+            QCOMPARE(img.pixel(20, y) & 0xFFFFFF, present ? 0x0000A0u : 0xFFFFFFu);
+        }
+    }
+
+    // A run-length bitmap cut short cannot say which rows it reached; it is
+    // unreadable like any other bad picture (a white background).
+    void cutRunLengthBitmapGivesNoPicture() {
+        // 4 x 2 pixels, 8 bits, BI_RLE8: two runs of 4, end of line, end.
+        QByteArray info(40, '\0');
+        auto put32 = [](QByteArray& b, int at, quint32 v) {
+            for (int i = 0; i < 4; ++i)
+                b[at + i] = char((v >> (8 * i)) & 0xFF);
+        };
+        const QByteArray data = QByteArray::fromHex("0401000004010000"
+                                                    "0001");
+        put32(info, 0, 40);
+        put32(info, 4, 4);
+        put32(info, 8, 2);
+        put32(info, 12, 1 | (8 << 16)); // planes, bits
+        put32(info, 16, 1);             // BI_RLE8
+        put32(info, 20, quint32(data.size()));
+        put32(info, 32, 2); // colours used
+        const QByteArray palette = QByteArray::fromHex("00000000a0000000");
+        QByteArray file(14, '\0');
+        file[0] = 'B';
+        file[1] = 'M';
+        put32(file, 10, quint32(14 + info.size() + palette.size()));
+        file += info + palette + data;
+        put32(file, 2, quint32(file.size()));
+
+        QTemporaryDir dir;
+        QVERIFY(Picture::Load(WriteFile(dir, "RLE.BMP", file)));
+        QVERIFY(!Picture::Load(WriteFile(dir, "CUTRLE.BMP", file.left(file.size() - 4))));
     }
 
     void unreadableFilesGiveNoPicture() {

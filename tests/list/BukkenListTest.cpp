@@ -253,6 +253,8 @@ private slots:
         QVERIFY(progress->isHidden());
         QCOMPARE(progress->geometry(), ui::TwRect(0, 3600, 4815, 2055));
         QCOMPARE(progress->text(), QStringLiteral("印刷中"));
+        // A building name in the progress text is shown as typed, not as markup.
+        QCOMPARE(progress->textFormat(), Qt::PlainText);
         QCOMPARE(progress->font().pointSizeF(), 18.0);
         // In front of the button panel: the last of the window's child widgets.
         QWidget* top = nullptr;
@@ -416,8 +418,14 @@ private slots:
         BukkenList& w = open(fiveProperties());
         const auto b = static_cast<Qt::MouseButton>(buttonCode);
         pressRow(w, 2, fromRight, b);
-        if (b == Qt::LeftButton)
+        if (b == Qt::LeftButton) {
             QCOMPARE(w.selectedLine(), 2);
+        } else {
+            // Another button neither selects nor enables 修正 and 削除.
+            QCOMPARE(w.selectedLine(), -1);
+            QVERIFY(!button(w, ids::Edit)->isEnabled());
+            QVERIFY(!button(w, ids::Delete)->isEnabled());
+        }
         QCOMPARE(marks(w), toggles ? QStringLiteral("..*..") : QStringLiteral("....."));
         QCOMPARE(w.markedCount(), toggles ? 1 : 0);
         pressRow(w, 2, fromRight, b);
@@ -425,15 +433,53 @@ private slots:
         QCOMPARE(w.markedCount(), 0);
     }
 
-    void pressBelowTheLinesChangesNoMark() {
+    void otherButtonsLeaveTheSelection_data() {
+        QTest::addColumn<int>("buttonCode");
+        QTest::newRow("right") << int(Qt::RightButton);
+        QTest::newRow("middle") << int(Qt::MiddleButton);
+    }
+    void otherButtonsLeaveTheSelection() {
+        QFETCH(int, buttonCode);
+        const auto b = static_cast<Qt::MouseButton>(buttonCode);
         BukkenList& w = open(fiveProperties());
-        selectRow(w, 4);
+        formCancels(w);
+        selectRow(w, 1);
+        pressRow(w, 3, 200, b);
+        QCOMPARE(w.selectedLine(), 1);
+        pressRow(w, 3, 200, b, true); // a double click of that button edits nothing
+        QCOMPARE(w.selectedLine(), 1);
+        QCOMPARE(m_formOpened, 0);
+        QCOMPARE(marks(w), QStringLiteral("....."));
+    }
+
+    void pressBelowTheLinesFlipsTheSelectedMark() {
+        BukkenList& w = open(fiveProperties());
         QListView* list = listOf(w);
         const QRect last = list->visualRect(w.lines().index(4));
         const int x = list->viewport()->mapFrom(list, QPoint(list->width() - 10, 0)).x();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(x, last.bottom() + 30));
+        const QPoint below(x, last.bottom() + 30);
+        // Nothing selected yet: nothing to flip.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, below);
         QCOMPARE(marks(w), QStringLiteral("....."));
-        QCOMPARE(w.selectedLine(), 4);
+        selectRow(w, 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, below);
+        QCOMPARE(marks(w), QStringLiteral(".*..."));
+        QCOMPARE(w.markedCount(), 1);
+        QCOMPARE(w.selectedLine(), 1);
+        // Below the lines but left of the mark column: no flip.
+        const int left = list->viewport()->mapFrom(list, QPoint(40, 0)).x();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(left, below.y()));
+        QCOMPARE(marks(w), QStringLiteral(".*..."));
+    }
+
+    void pressInAnEmptyListDoesNothing() {
+        BukkenList& w = open({});
+        QListView* list = listOf(w);
+        const int x = list->viewport()->mapFrom(list, QPoint(list->width() - 10, 0)).x();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(x, 10));
+        QCOMPARE(w.selectedLine(), -1);
+        QCOMPARE(w.markedCount(), 0);
+        QVERIFY(!button(w, ids::Edit)->isEnabled());
     }
 
     void aSelectionOnceMadeStays() {

@@ -204,6 +204,17 @@ private slots:
         QVERIFY(page.contains("mailto:info@lupino.example.jp"));
     }
 
+    void htmlTakesTheShopsTitleAndTransactionLine() {
+        auto& s = model::State().settings;
+        s.PageTitle = sj("ミモザ不動産");
+        s.TransactionType = "";
+        list::WriteHtmlPages(m_host);
+        const QByteArray page = readAll(folder() + "B002.htm");
+        QVERIFY(page.contains(QByteArray::fromStdString(sj("<TITLE>ミモザ不動産</TITLE>\r\n"))));
+        QVERIFY(!page.contains("<FONT SIZE=\"2\">"));
+        QVERIFY(page.contains("</TABLE></CENTER>\r\n\r\n<!"));
+    }
+
     void htmlSkipsUnsafeCodesAndNamesThemAtTheEnd() {
         auto& list = model::State().PropertyList;
         list[1].Code = "../x  ";

@@ -120,6 +120,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {{21, R"(<IMG SRC="a01b02.jpg"></TD>)"},
                   {24, "<TD>A01B02-102</TD></TR>"},
                   {30, R"(<TD><A HREF="a01b02_1.gif">2LDK</A></TD></TR>)"}}},
+        // Case changes touch ASCII letters only; katakana stay as they are.
+        LineCase{"HalfWidthKatakanaCode",
+                 [](auto& r, auto&) { r.Code = sj("ｱｲb01 "); },
+                 {{21, R"(<IMG SRC="ｱｲb01.jpg"></TD>)"},
+                  {24, "<TD>ｱｲB01-102</TD></TR>"},
+                  {30, R"(<TD><A HREF="ｱｲb01_1.gif">2LDK</A></TD></TR>)"}}},
         LineCase{"ShortCodeKeepsNoPadding",
                  [](auto& r, auto&) { r.Code = "X9    "; },
                  {{21, R"(<IMG SRC="x9.jpg"></TD>)"}, {24, "<TD>X9-102</TD></TR>"}}},
@@ -188,6 +194,51 @@ INSTANTIATE_TEST_SUITE_P(
                   {68, R"(<FONT SIZE="3" COLOR="#800000">shop@example.com</A></FONT>)"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The title (line 4) and the line on the type of transaction (line 54) are
+// the shop's own; the defaults give the fixture's bytes.
+TEST(HtmlPage, TitleAndTransactionLineFromTheSettings) {
+    const std::string fixture = ReadFile(fs::path(MIMOSA_FIXTURES) / "list/fixtures/A01B02.htm");
+    const std::vector<std::string> fixed = lines(fixture);
+    ASSERT_EQ(fixed.size(), 79u);
+    const struct {
+        const char* name;
+        std::string title, type;   // CP932
+        std::string line4, line54; // UTF-8; no line 54 when empty
+    } cases[] = {
+        {"changed title", sj("ミモザ不動産"), sj("＜取引態様＞　専任媒介"),
+         "<TITLE>ミモザ不動産</TITLE>", "　　<FONT SIZE=\"2\">＜取引態様＞　専任媒介</FONT><BR>"},
+        {"another transaction", sj("相鉄沿線不動産情報"), sj("＜取引態様＞　仲介"),
+         "<TITLE>相鉄沿線不動産情報</TITLE>", "　　<FONT SIZE=\"2\">＜取引態様＞　仲介</FONT><BR>"},
+        {"markup in both", "<b>A&B</b>", "\"x\" <i>", "<TITLE>&lt;b&gt;A&amp;B&lt;/b&gt;</TITLE>",
+         "　　<FONT SIZE=\"2\">&quot;x&quot; &lt;i&gt;</FONT><BR>"},
+        {"empty title", "", sj("＜取引態様＞　専任媒介"), "<TITLE></TITLE>",
+         "　　<FONT SIZE=\"2\">＜取引態様＞　専任媒介</FONT><BR>"},
+        {"empty transaction", sj("相鉄沿線不動産情報"), "", "<TITLE>相鉄沿線不動産情報</TITLE>",
+         ""},
+    };
+    for (const auto& c : cases) {
+        list::PageSettings s = shopSettings();
+        s.PageTitle = c.title;
+        s.TransactionType = c.type;
+        const std::vector<std::string> got = lines(list::PropertyPage(sample(), s));
+        // Every other line is the fixture's, one earlier after a missing line 54.
+        std::vector<std::string> want = fixed;
+        want[3] = sj(c.line4.c_str());
+        if (c.line54.empty())
+            want.erase(want.begin() + 53);
+        else
+            want[53] = sj(c.line54.c_str());
+        ASSERT_EQ(got.size(), want.size()) << c.name;
+        for (std::size_t i = 0; i < got.size(); ++i)
+            EXPECT_EQ(model::cp932::toUtf8(got[i]), model::cp932::toUtf8(want[i]))
+                << c.name << ", line " << i + 1;
+    }
+    // The defaults are the fixture's texts.
+    EXPECT_EQ(list::PropertyPage(
+                  sample(), list::PageSettings{sj("ＬＵＰＩＮＯ不動産"), "info@lupino.example.jp"}),
+              fixture);
+}
+
 TEST(HtmlPage, MarkupInFieldsIsShownAsText) {
     model::BukkenRecord r = sample();
     r.BuildingName = "<script>alert(\"x\")</script>";
@@ -241,6 +292,17 @@ TEST(HtmlPage, PlainFileNames) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(list::IsPlainFileName(c.name), c.plain) << c.name;
+}
+
+TEST(HtmlPage, KatakanaCodeNamesItsPageOnTheFileSystem) {
+    TempDir dir;
+    model::BukkenRecord r = sample();
+    r.Code = sj("ｶﾅ01  ");
+    auto result = list::WritePropertyPage(r, dir.prefix(), shopSettings());
+    ASSERT_EQ(result.outcome, list::PageResult::Outcome::Written) << result.error;
+    EXPECT_EQ(result.path, dir.prefix() + sj("ｶﾅ01.htm"));
+    EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"ｶﾅ01.htm"}); // UTF-8 on disk
+    EXPECT_EQ(lines(ReadFile(dir.path() / "ｶﾅ01.htm"))[23], sj("<TD>ｶﾅ01-102</TD></TR>"));
 }
 
 TEST(HtmlPage, CodeThatIsNoPlainFileNameWritesNothing) {

@@ -76,10 +76,18 @@ TEST(SampleRecord, ExactBytes) {
     EXPECT_EQ(r.Remarks, Sj("日当たり良好") + "\r\r\n" + Sj("駐車場は敷地内") + "\r\n");
 }
 
-TEST(FitCode, SixBytes) {
-    EXPECT_EQ(FitCode(""), "      ");
-    EXPECT_EQ(FitCode("A1"), "A1    ");
-    EXPECT_EQ(FitCode("ABCDEFG"), "ABCDEF");
+TEST(FitCode, SixBytesAtAWholeCharacter) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "      "},
+        {"A1", "A1    "},
+        {"ABCDEFG", "ABCDEF"},
+        {Sj("ABCDEア"), "ABCDE "},      // the lead byte would stand alone
+        {Sj("ABCDア"), Sj("ABCDア")},   // fits exactly
+        {Sj("アイウエ"), Sj("アイウ")}, // three whole characters
+        {Sj("AｱｲｳｴｵX"), Sj("Aｱｲｳｴｵ")},  // half-width katakana are single bytes
+    };
+    for (const auto& [code, fitted] : cases)
+        EXPECT_EQ(FitCode(code), fitted) << cp932::toUtf8(code);
     EXPECT_TRUE(IsBlankCode("      "));
     EXPECT_TRUE(IsBlankCode(""));
     EXPECT_FALSE(IsBlankCode("  1   "));

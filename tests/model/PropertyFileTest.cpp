@@ -169,6 +169,11 @@ const DamageCase kDamageCases[] = {
      [](const std::string& g) { return Replace(g, "\"M-0002\"", "\"M2\""); },
      {"A001  ", "M2    ", "K3    "},
      false},
+    // Cut before a double-byte character that would not fit whole.
+    {"LongCodeCutAtAWholeCharacter",
+     [](const std::string& g) { return Replace(g, "\"M-0002\"", Sj("\"M-000ア\"")); },
+     {"A001  ", "M-000 ", "K3    "},
+     false},
 };
 
 class PropertyDamageTest : public PropertyFileTest,

@@ -118,29 +118,53 @@ TEST_P(SettingsShortFileTest, IsTreatedAsMissing) {
 INSTANTIATE_TEST_SUITE_P(Settings, SettingsShortFileTest, ::testing::ValuesIn(kShortCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SettingsFileTest, Item42AbsentIsEmptyWithoutDefaults) {
-    std::string file = defaultsFile();
-    ASSERT_EQ(file.substr(file.size() - 4), "\"\"\r\n");
-    file.resize(file.size() - 4); // a file of the 41 items only
-    State().settings.ContactMailAddress = "stale";
-    loadFrom(file);
-    EXPECT_FALSE(messageShown());
-    EXPECT_EQ(State().settings.ContactMailAddress, "");
-    EXPECT_EQ(State().settings, defaults());
+// Items 42 to 44 come after the 41 items older files end with; whatever a
+// file lacks of them takes its default, without the message of a short file.
+TEST_F(SettingsFileTest, ItemsAfter41AreReadWhenPresent) {
+    const std::string items41 = [&] {
+        std::string f = defaultsFile();
+        const std::string tail =
+            "\"\"\r\n" + Sj("\"相鉄沿線不動産情報\"\r\n\"＜取引態様＞　専任媒介\"\r\n");
+        EXPECT_EQ(f.substr(f.size() - tail.size()), tail);
+        return f.substr(0, f.size() - tail.size());
+    }();
+    const struct {
+        const char* name;
+        std::string after41;
+        std::string mail, title, type; // UTF-8
+    } cases[] = {
+        {"41 items", "", "", "相鉄沿線不動産情報", "＜取引態様＞　専任媒介"},
+        {"mail only", "\"a@b.jp\"\r\n", "a@b.jp", "相鉄沿線不動産情報", "＜取引態様＞　専任媒介"},
+        {"mail and title", "\"a@b.jp\"\r\n" + Sj("\"ミモザ不動産\"\r\n"), "a@b.jp", "ミモザ不動産",
+         "＜取引態様＞　専任媒介"},
+        {"all three", "\"\"\r\n\"T\"\r\n" + Sj("\"＜取引態様＞　一般媒介\"\r\n"), "", "T",
+         "＜取引態様＞　一般媒介"},
+        {"empty transaction line", "\"\"\r\n\"\"\r\n\"\"\r\n", "", "", ""},
+        {"lines of another program after 41", " 5 \r\nextra,line\r\n", "", "相鉄沿線不動産情報",
+         "＜取引態様＞　専任媒介"},
+    };
+    for (const auto& c : cases) {
+        State().settings.ContactMailAddress = "stale";
+        State().settings.PageTitle = "stale";
+        State().settings.TransactionType = "stale";
+        loadFrom(items41 + c.after41);
+        EXPECT_FALSE(messageShown()) << c.name;
+        const Settings& s = State().settings;
+        EXPECT_EQ(s.ContactMailAddress, c.mail) << c.name;
+        EXPECT_EQ(s.PageTitle, Sj(c.title.c_str())) << c.name;
+        EXPECT_EQ(s.TransactionType, Sj(c.type.c_str())) << c.name;
+        Settings others = s;
+        others.ContactMailAddress.clear();
+        SetDefaultPageTexts(others);
+        EXPECT_EQ(others, defaults()) << c.name;
+    }
 }
 
-TEST_F(SettingsFileTest, ExtraLinesAfterItem41LoadNormally) {
-    std::string file = defaultsFile();
-    file.resize(file.size() - 4);
-    file += " 5 \r\nextra,line\r\n\r\n";
-    loadFrom(file);
-    EXPECT_FALSE(messageShown());
-    EXPECT_EQ(State().settings, defaults());
-}
-
-TEST_F(SettingsFileTest, Item42ComesBack) {
+TEST_F(SettingsFileTest, ItemsAfter41ComeBack) {
     Settings s = defaults();
     s.ContactMailAddress = "mimosa@example.jp";
+    s.PageTitle = Sj("ミモザ不動産　物件情報");
+    s.TransactionType = "";
     Settings back;
     EXPECT_TRUE(ParseSettings(SerializeSettings(s), back));
     EXPECT_EQ(back, s);
@@ -184,6 +208,12 @@ const ItemCase kItemCases[] = {
      [](const Settings& s, const Settings& d) {
          Settings e = d;
          e.DefaultRecord.Code = "ABCDEF";
+         return s == e;
+     }},
+    {"LongCodeCutAtAWholeCharacter", "\"      \"", "\"ABCDEア\"",
+     [](const Settings& s, const Settings& d) {
+         Settings e = d;
+         e.DefaultRecord.Code = "ABCDE ";
          return s == e;
      }},
 };

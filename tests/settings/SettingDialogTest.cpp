@@ -10,6 +10,7 @@
 #include "support/MessageAnswerer.h"
 #include "support/ScratchApp.h"
 #include "ui/FontService.h"
+#include "ui/Twips.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -72,9 +73,12 @@ private slots:
     void margins_data();
     void margins();
     void backgroundListsUpperCaseWithoutWorkingPicture();
-    void lowerCaseFileStoredByItsRealName();
+    void backgroundStoredInUpperCase();
     void mail_data();
     void mail();
+    void pageTexts_data();
+    void pageTexts();
+    void pageTextRowsLookLikeTheOthers();
     void companyNameKeptInCp932();
     void cancelChangesNothing();
     void previewsFollowFocusAndChoices();
@@ -424,22 +428,29 @@ void SettingDialogTest::backgroundListsUpperCaseWithoutWorkingPicture() {
     }
 }
 
-void SettingDialogTest::lowerCaseFileStoredByItsRealName() {
-    // A name stored in upper case finds the file whatever its case.
-    model::State().settings.BackgroundFiles[1] = "BG04.WMF";
+void SettingDialogTest::backgroundStoredInUpperCase() {
+    writeBitmap(m_app->path() + QStringLiteral("/bg05.bmp"), Qt::green);
+    // A name stored in upper case finds its file whatever the file's case,
+    // and the preview shows that file.
+    model::State().settings.BackgroundFiles[1] = "BG05.BMP";
     model::State().settings.BackgroundFiles[2] = "bg02.bmp";
     m_dialog = open();
     QCOMPARE(control<QComboBox>(ids::BackgroundBoxes[1])->currentText(),
-             QStringLiteral("BG04.WMF"));
+             QStringLiteral("BG05.BMP"));
     QCOMPARE(control<QComboBox>(ids::BackgroundBoxes[2])->currentText(),
              QStringLiteral("BG02.BMP"));
+    control<QComboBox>(ids::BackgroundBoxes[1])->setFocus(Qt::TabFocusReason);
+    const QImage shown = control<QLabel>(ids::PreviewImage)->pixmap().toImage();
+    QCOMPARE(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::green));
+
+    pick(control<QComboBox>(ids::BackgroundBoxes[0]), 2); // bg04.wmf, listed as BG04.WMF
     clickOk();
     QVERIFY(accepted());
-    // Stored as the file is named, so AppPath + name opens it.
+    // The selected item's text, whatever the case of the file behind it.
     const auto& files = model::State().settings.BackgroundFiles;
-    QCOMPARE(files[1], std::string("bg04.wmf"));
+    QCOMPARE(files[0], std::string("BG04.WMF"));
+    QCOMPARE(files[1], std::string("BG05.BMP"));
     QCOMPARE(files[2], std::string("BG02.BMP"));
-    QVERIFY(QFile::exists(QString::fromStdString(model::State().AppPath + files[1])));
 }
 
 void SettingDialogTest::mail_data() {
@@ -477,6 +488,77 @@ void SettingDialogTest::mail() {
     }
 }
 
+void SettingDialogTest::pageTexts_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("transaction");
+    QTest::addColumn<QString>("storedTitle");
+    QTest::addColumn<QString>("storedTransaction");
+    QTest::newRow("unchanged") << "相鉄沿線不動産情報"
+                               << "＜取引態様＞　専任媒介"
+                               << "相鉄沿線不動産情報"
+                               << "＜取引態様＞　専任媒介";
+    QTest::newRow("the shop's own, blanks around") << "  ミモザ不動産 "
+                                                   << " ＜取引態様＞　一般媒介  "
+                                                   << "ミモザ不動産"
+                                                   << "＜取引態様＞　一般媒介";
+    QTest::newRow("no transaction line") << "ミモザ"
+                                         << "   "
+                                         << "ミモザ"
+                                         << "";
+    QTest::newRow("quotes") << "\"A\""
+                            << "<b>"
+                            << "”A”"
+                            << "<b>";
+}
+
+void SettingDialogTest::pageTexts() {
+    QFETCH(QString, title);
+    QFETCH(QString, transaction);
+    QFETCH(QString, storedTitle);
+    QFETCH(QString, storedTransaction);
+    model::SetDefaultPageTexts(model::State().settings);
+    m_dialog = open();
+    QCOMPARE(control<QLineEdit>(ids::PageTitle)->text(), QStringLiteral("相鉄沿線不動産情報"));
+    QCOMPARE(control<QLineEdit>(ids::TransactionType)->text(),
+             QStringLiteral("＜取引態様＞　専任媒介"));
+    type(ids::PageTitle, title);
+    type(ids::TransactionType, transaction);
+    clickOk();
+    QVERIFY(accepted());
+    QVERIFY(m_boxes->texts().isEmpty());
+    QCOMPARE(model::State().settings.PageTitle, model::cp932::fromQString(storedTitle));
+    QCOMPARE(model::State().settings.TransactionType, model::cp932::fromQString(storedTransaction));
+}
+
+void SettingDialogTest::pageTextRowsLookLikeTheOthers() {
+    m_dialog = open();
+    // Two more rows of the same height and step below the mail row, each
+    // with its caption; the window grows by them.
+    const QRect mail = control<QLineEdit>(ids::MailAddress)->geometry();
+    const QRect title = control<QLineEdit>(ids::PageTitle)->geometry();
+    const QRect transaction = control<QLineEdit>(ids::TransactionType)->geometry();
+    const int step = ui::Tw(540);
+    QCOMPARE(title, mail.translated(0, step));
+    QCOMPARE(transaction, mail.translated(0, 2 * step));
+    QCOMPARE(m_dialog->height(), ui::Tw(5340 + 3 * 540));
+    QVERIFY(transaction.bottom() < m_dialog->height());
+    for (const char* caption : {"ページ題名", "取引態様"}) {
+        QLabel* found = nullptr;
+        for (QLabel* l : m_dialog->findChildren<QLabel*>())
+            if (l->text() == QString::fromUtf8(caption))
+                found = l;
+        QVERIFY2(found, caption);
+        QCOMPARE(found->alignment(), Qt::AlignRight | Qt::AlignVCenter);
+        QVERIFY(
+            qAbs(
+                found->geometry().center().y() -
+                (found->text() == QStringLiteral("取引態様") ? transaction : title).center().y()) <=
+            1);
+    }
+    QCOMPARE(control<QLineEdit>(ids::PageTitle)->font(),
+             control<QLineEdit>(ids::CompanyName)->font());
+}
+
 void SettingDialogTest::companyNameKeptInCp932() {
     m_dialog = open();
     type(ids::CompanyName, QStringLiteral("  Café \"ミモザ\"　"));
@@ -504,8 +586,10 @@ void SettingDialogTest::cancelChangesNothing() {
         type(ids::CompanyName, QStringLiteral("別の会社"));
         type(ids::ExportPath, QStringLiteral("/tmp"));
         type(ids::MailAddress, QStringLiteral("a@b.jp"));
+        type(ids::PageTitle, QStringLiteral("別の題名"));
+        type(ids::TransactionType, QString());
         if (byEscape)
-            QTest::keyClick(control<QLineEdit>(ids::MailAddress), Qt::Key_Escape);
+            QTest::keyClick(control<QLineEdit>(ids::TransactionType), Qt::Key_Escape);
         else
             QTest::mouseClick(control<QPushButton>(ids::Cancel), Qt::LeftButton);
         QVERIFY(!m_dialog->isVisible());
@@ -644,6 +728,8 @@ void SettingDialogTest::tabOrderFollowsTheTable() {
                                   ids::CompanyName,
                                   ids::ExportPath,
                                   ids::MailAddress,
+                                  ids::PageTitle,
+                                  ids::TransactionType,
                                   ids::Cancel,
                                   ids::Ok,
                                   ids::FontBoxes[0]};
@@ -724,6 +810,8 @@ void SettingDialogTest::settingsSurviveARestart() {
     type(ids::CompanyName, QStringLiteral("ミモザ不動産"));
     type(ids::ExportPath, m_app->path() + QStringLiteral("/export"));
     type(ids::MailAddress, QStringLiteral("info@mimosa.jp"));
+    type(ids::PageTitle, QStringLiteral("ミモザ沿線情報"));
+    type(ids::TransactionType, QString());
     clickOk();
     QVERIFY(accepted());
     const model::Settings chosen = model::State().settings;
@@ -738,12 +826,14 @@ void SettingDialogTest::settingsSurviveARestart() {
     QVERIFY(s == chosen);
     QCOMPARE(s.FontNames[1], bytes("IPA明朝"));
     QCOMPARE(s.FontItalic[0], std::int16_t(-1));
-    QCOMPARE(s.BackgroundFiles[0], std::string("bg04.wmf"));
+    QCOMPARE(s.BackgroundFiles[0], std::string("BG04.WMF"));
     QCOMPARE(s.PrintScale, 1.5f);
     QCOMPARE(s.TopMargin, std::int16_t(12));
     QCOMPARE(s.LeftMargin, std::int16_t(-3));
     QCOMPARE(s.CompanyName, bytes("ミモザ不動産"));
     QCOMPARE(s.ContactMailAddress, std::string("info@mimosa.jp"));
+    QCOMPARE(s.PageTitle, bytes("ミモザ沿線情報"));
+    QCOMPARE(s.TransactionType, std::string());
 
     // And the dialog shows them again.
     m_dialog = open();
@@ -751,6 +841,8 @@ void SettingDialogTest::settingsSurviveARestart() {
              QStringLiteral("BG04.WMF"));
     QCOMPARE(control<QLineEdit>(ids::Scale)->text(), QStringLiteral("1.50"));
     QCOMPARE(control<QLineEdit>(ids::MailAddress)->text(), QStringLiteral("info@mimosa.jp"));
+    QCOMPARE(control<QLineEdit>(ids::PageTitle)->text(), QStringLiteral("ミモザ沿線情報"));
+    QCOMPARE(control<QLineEdit>(ids::TransactionType)->text(), QString());
 }
 
 } // namespace mimosa::test

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -145,6 +146,63 @@ private slots:
         QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
     }
 
+    // User text is shown as it is, never as markup; CR LF and the lone CR of
+    // a paragraph break each end a line.
+    void realMessageBoxShowsPlainText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("markup and a line break")
+            << QStringLiteral("「<b>太字</b>マンション 101」\r\nを削除します")
+            << QStringLiteral("「<b>太字</b>マンション 101」\nを削除します") << 2;
+        QTest::newRow("entity and paragraph break")
+            << QStringLiteral("&amp;<br>\r\r\n次") << QStringLiteral("&amp;<br>\n\n次") << 3;
+    }
+    void realMessageBoxShowsPlainText() {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QFETCH(int, lines);
+        QLabel* label = nullptr;
+        Qt::TextFormat format = Qt::AutoText;
+        QString labelText;
+        int height = 0, lineHeight = 1;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            if (label) {
+                format = label->textFormat();
+                labelText = label->text();
+                height = label->sizeHint().height();
+                lineHeight = label->fontMetrics().lineSpacing();
+            }
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        ShowMessage(text, Buttons::YesNo, Answer::No);
+        QVERIFY(label);
+        QCOMPARE(format, Qt::PlainText);
+        QCOMPARE(labelText, shown);
+        QVERIFY2(height >= lines * lineHeight,
+                 qPrintable(
+                     QStringLiteral("%1 < %2 lines of %3").arg(height).arg(lines).arg(lineHeight)));
+    }
+
+    void f1OpensHelpInAMessageBox() {
+        bool opened = false;
+        auto watch = test::WhenShown(QStringLiteral("HelpWindow"), [&](QWidget* w) {
+            opened = true;
+            w->close();
+        });
+        auto watchBox = test::WhenShown(QStringLiteral("MessageBox"), [&](QWidget* box) {
+            QTest::keyClick(box, Qt::Key_F1);
+            box->close();
+        });
+        QCOMPARE(ShowMessage(QStringLiteral("物件コードが未入力です")), Answer::Ok);
+        QVERIFY(opened);
+        QVERIFY(!HelpWindow::Current());
+    }
+
     void aboutBox() {
         MessageAnswerer log;
         ShowAbout();
@@ -218,14 +276,18 @@ private slots:
                  QStringLiteral("ヘルプファイルが見つかりません: /nonexistent/MMZ01.HTM"));
     }
 
+    // The frame is centred once the window is on screen (the frame with a
+    // window manager is tested in CenterWindowFrameTest).
     void centerWindow() {
         QWidget w;
         w.resize(300, 200);
         CenterWindow(&w);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
         const QRect screen = w.screen()->geometry();
         QCOMPARE(w.size(), QSize(300, 200));
-        QVERIFY(qAbs(w.frameGeometry().center().x() - screen.center().x()) <= 1);
-        QVERIFY(qAbs(w.frameGeometry().center().y() - screen.center().y()) <= 1);
+        QTRY_VERIFY(qAbs(w.frameGeometry().center().x() - screen.center().x()) <= 1);
+        QTRY_VERIFY(qAbs(w.frameGeometry().center().y() - screen.center().y()) <= 1);
     }
 };
 
