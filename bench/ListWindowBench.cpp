@@ -1,14 +1,17 @@
 // Opening the list window (reading BUKKEN.DAT and inserting every line at its
-// sorted place) on 300, 1000 and 3000 properties, the list lines alone, and
-// batch printing of every marked card to PDF files.
+// sorted place) on 300, 1000 and 3000 properties, the list lines alone,
+// batch printing of every marked card to one PDF document (the check before
+// it included), and that check alone.
 #include "card/Printer.h"
 #include "list/BukkenList.h"
 #include "list/BukkenListIds.h"
 #include "list/ListLines.h"
+#include "list/Preflight.h"
 #include "model/AppState.h"
 #include "model/Cp932.h"
 #include "model/PropertyFile.h"
 #include "support/MessageAnswerer.h"
+#include "support/PdfPages.h"
 #include "support/ScratchApp.h"
 
 #include <QApplication>
@@ -44,6 +47,21 @@ std::vector<model::BukkenRecord> properties(int count) {
         r.BuildingName = model::cp932::fromUtf8(Names[n % 8]);
         r.RoomNo = std::to_string(100 + n % 900);
         out.push_back(r);
+    }
+    return out;
+}
+
+// The same with addresses and remarks of their own, as a shop's cards have
+// them: what a batch measures and shapes.
+std::vector<model::BukkenRecord> cardsOfTheirOwn(int count) {
+    std::vector<model::BukkenRecord> out = properties(count);
+    for (int i = 0; i < count; ++i) {
+        model::BukkenRecord& r = out[static_cast<std::size_t>(i)];
+        const std::string n = std::to_string(i);
+        r.Address = model::cp932::fromUtf8("横浜市旭区") + "\r\n" +
+                    model::cp932::fromUtf8("上白根") + n + "-" + std::to_string(i % 97);
+        r.Remarks = model::cp932::fromUtf8("日当たり良好、") + n + "\r\r\n" +
+                    model::cp932::fromUtf8("駐車場は敷地内") + std::to_string(i % 7);
     }
     return out;
 }
@@ -87,11 +105,12 @@ BENCHMARK(BM_SortedInserts)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity();
 
-// Every marked card printed to a PDF file of its own in the export folder.
+// Every marked card printed without a printer: one PDF document, a page a
+// card, in the export folder.
 void BM_PrintMarkedToPdf(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const test::ScratchApp app(test::ScratchApp::Shipped::Copied);
-    app.writeDataFile(properties(count));
+    app.writeDataFile(cardsOfTheirOwn(count));
     list::BukkenList window;
     window.findChild<QPushButton*>(list::ids::MarkAll)->click();
     const test::MessageAnswerer boxes(ui::Answer::Yes);
@@ -103,13 +122,39 @@ void BM_PrintMarkedToPdf(benchmark::State& state) {
         state.ResumeTiming();
         list::PrintMarked(window);
         state.PauseTiming();
-        const auto written = QDir(out.path()).entryList({QStringLiteral("*.pdf")}).size();
-        if (written != count)
-            state.SkipWithError("not every card reached its file");
+        const QStringList written = QDir(out.path()).entryList({QStringLiteral("*.pdf")});
+        const bool whole = written.size() == 1 && test::PdfPages(out.filePath(written[0])) == count;
         state.ResumeTiming();
+        if (!whole) {
+            state.SkipWithError("not every card reached the document");
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_PrintMarkedToPdf)->Arg(30)->Arg(3000)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The check batch printing makes first: every marked card composed and
+// measured on the printer it will go to, and the codes compared.
+void BM_CheckMarkedForPrint(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const test::ScratchApp app(test::ScratchApp::Shipped::Copied);
+    auto& st = model::State();
+    const auto records = cardsOfTheirOwn(count);
+    std::vector<int> marked;
+    for (int i = 0; i < count; ++i) {
+        st.PropertyList[static_cast<std::size_t>(i)] = records[static_cast<std::size_t>(i)];
+        marked.push_back(i);
+    }
+    card::CurrentPrinter().setOutputFormat(QPrinter::PdfFormat);
+    for (auto _ : state) {
+        const auto rows = list::MarkedProblems(list::MarkedRunKind::Print, marked);
+        if (!rows.empty())
+            state.SkipWithError("the generated cards should be clean");
+        benchmark::DoNotOptimize(rows.size());
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_CheckMarkedForPrint)->Arg(30)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 } // namespace

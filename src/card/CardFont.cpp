@@ -14,6 +14,10 @@ QFont CardQFont(const PrintFont& f) {
     return ui::MakeFont(f.face, f.pointSize, f.bold, f.italic);
 }
 
+PrintFont ToPrintFont(const TextFont& f) {
+    return {CardFace(f.face), f.pointSize, f.bold, f.italic};
+}
+
 QString Printable(const QString& line) {
     QString out;
     out.reserve(line.size());

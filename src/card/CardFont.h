@@ -3,6 +3,7 @@
 // for (ＭＳ 明朝, ＭＳ ゴシック) fall back to their metric twins (IPA明朝,
 // IPAゴシック) where they are not installed.
 #include "card/PrintDevice.h"
+#include "card/PrintGeometry.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -13,6 +14,8 @@
 namespace mimosa::card {
 
 QFont CardQFont(const PrintFont& font);
+
+PrintFont ToPrintFont(const TextFont& font);
 
 // Face in CP932 bytes to the face Qt should ask for.
 QString CardFace(std::string_view cp932Face);

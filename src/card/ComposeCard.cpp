@@ -1,5 +1,6 @@
 #include "card/ComposeCard.h"
 
+#include "card/CardChecker.h"
 #include "card/CardComposition.h"
 #include "card/PrintCard.h"
 #include "card/PrintImageWindow.h"
@@ -17,7 +18,7 @@ void ComposeCard(CardMode mode, const model::BukkenRecord& record) {
         PrintCard(surface);
         return;
     }
-    PrintImageWindow window(surface, QApplication::activeWindow());
+    PrintImageWindow window(surface, QApplication::activeWindow(), CardChecker().check(surface));
     ui::CenterWindow(&window);
     window.exec();
 }

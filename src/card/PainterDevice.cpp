@@ -58,12 +58,15 @@ QSizeF PainterDevice::textSize(const QString& text) const {
     return font().size(text);
 }
 
+double PainterDevice::ascent() const {
+    return font().metrics().ascent();
+}
+
 void PainterDevice::drawText(const QPoint& topLeft, const QString& text) {
     if (!drawing())
         return;
     m_painter->setPen(m_color);
-    PageTextCache::Font& f = font();
-    f.draw(*m_painter, QPointF(topLeft.x(), topLeft.y() + f.metrics().ascent()), Printable(text));
+    font().draw(*m_painter, QPointF(topLeft.x(), topLeft.y() + ascent()), Printable(text));
 }
 
 void PainterDevice::drawRoundedRect(const QRect& rect, int ew, int eh, int penWidth,

@@ -23,6 +23,7 @@ public:
     void setFont(const PrintFont& font) override;
     void setTextColor(const QColor& color) override;
     QSizeF textSize(const QString& text) const override;
+    double ascent() const override;
     void drawText(const QPoint& topLeft, const QString& text) override;
     void drawRoundedRect(const QRect& rect, int ellipseWidth, int ellipseHeight, int penWidth,
                          const QColor& pen, const QColor& fill) override;

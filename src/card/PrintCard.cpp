@@ -1,5 +1,6 @@
 #include "card/PrintCard.h"
 
+#include "card/CardFont.h"
 #include "card/PrintDeviceFactory.h"
 #include "card/PrintGeometry.h"
 #include "card/PrintRun.h"
@@ -10,11 +11,10 @@
 #include "model/NumberFormat.h"
 #include "ui/FontService.h"
 #include "ui/MessageBox.h"
+#include "ui/WaitCursor.h"
 
-#include <QCursor>
 #include <QDateTime>
 #include <QFileInfo>
-#include <QGuiApplication>
 
 #include <list>
 
@@ -27,22 +27,6 @@ using model::RoundHalfEven;
 int whole(double v) {
     return static_cast<int>(RoundHalfEven(v));
 }
-
-// The hourglass while the background goes out.
-class WaitCursor {
-public:
-    WaitCursor() : m_on(qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        if (m_on)
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~WaitCursor() {
-        if (m_on)
-            QGuiApplication::restoreOverrideCursor();
-    }
-
-private:
-    bool m_on;
-};
 
 // The rendered backgrounds of the last few pictures, each kept while its file
 // is unchanged: a batch mostly repeats the same three pictures, one per kind.
@@ -109,7 +93,7 @@ void PrintCard(const PrintImage& surface) {
     const QSize printable = device->printableSize();
     const auto rect = FitCardRect(
         ComputeCardRect(area.width, area.height, scale, set.LeftMargin, set.TopMargin),
-        printable.width() * 254.0 / device->dpiX(), printable.height() * 254.0 / device->dpiY());
+        TenthMm(printable.width(), device->dpiX()), TenthMm(printable.height(), device->dpiY()));
     if (!rect) {
         ui::ShowMessage(QStringLiteral("印刷範囲をオーバーしました") +
                         QString::fromLatin1(model::NewLine) +
@@ -126,7 +110,7 @@ void PrintCard(const PrintImage& surface) {
 
     std::int16_t printed = 0;
     {
-        WaitCursor wait;
+        ui::WaitCursor wait; // while the background goes out
         printed = imaging::ImgKitPrint(nullptr, device.get(), image.handle(),
                                        {rect->left, rect->top, rect->right, rect->bottom}, 0);
     }
@@ -135,33 +119,26 @@ void PrintCard(const PrintImage& surface) {
 
     const PrintOrigin origin =
         MakePrintOrigin(device->dpiX(), device->dpiY(), set.LeftMargin, set.TopMargin);
-    const QString crlf = QString::fromLatin1(model::NewLine);
     const auto& elements = surface.elements();
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
         const CardElement& e = *it;
         if (!e.visible)
             continue;
-        QString s = model::cp932::toQString(e.text);
         const int x = PrintX(origin, e.left, scale);
-        int y = PrintY(origin, e.top, scale);
-        device->setFont({model::cp932::toQString(e.face), e.fontSize * scale, e.bold, e.italic});
+        const int y = PrintY(origin, e.top, scale);
+        device->setFont(ToPrintFont(PrintFontOf(e, scale)));
         if (e.boxed()) {
-            const QSizeF size = device->textSize(s);
+            const QSizeF size = device->textSize(model::cp932::toQString(e.text));
             const int corner = CornerEllipse(scale);
             device->drawRoundedRect(QRect(x, y, whole(size.width()), whole(size.height())), corner,
                                     corner, 2, Qt::black, Qt::white);
         }
         device->setTextColor(toQColor(e.color));
-        for (;;) {
-            const qsizetype at = s.indexOf(crlf);
-            const QString part = at < 0 ? s : s.left(at);
-            if (!part.isEmpty())
-                device->drawText(QPoint(x, y), part);
-            y += whole(device->textSize(part).height());
-            if (at < 0)
-                break;
-            s.remove(0, at + 2);
-        }
+        // Every line of one font is one line high.
+        const double lineHeight = device->textSize(QString()).height();
+        for (const PrintLine& line : PrintLines(e.text, y, lineHeight))
+            if (const QString part = model::cp932::toQString(line.text); !part.isEmpty())
+                device->drawText(QPoint(x, line.top), part);
     }
 
     if (!imaging::ImgKitPrintEnd(device.get()))

@@ -36,6 +36,8 @@ public:
     // height of all its lines (lines end at CR LF; an empty text is one line
     // high and 0 wide).
     virtual QSizeF textSize(const QString& text) const = 0;
+    // Device pixels from a line's top to its baseline in the current font.
+    virtual double ascent() const = 0;
     // One line of text, its top-left corner at the point; transparent
     // background.
     virtual void drawText(const QPoint& topLeft, const QString& text) = 0;

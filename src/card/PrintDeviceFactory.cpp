@@ -58,12 +58,31 @@ QString documentPath(const QPrinter& printer, const PrintJobInfo& info) {
     return folder + base + QStringLiteral(".pdf");
 }
 
+// A page of the PDF document a run would write, only to measure on: the
+// document never begins, so no file is made.
+struct UnbegunDocument {
+    explicit UnbegunDocument(const QPageLayout& layout) : document(QString(), layout) {}
+    PdfDocument document;
+};
+
+class PdfMeasureDevice final : private UnbegunDocument, public PainterDevice {
+public:
+    explicit PdfMeasureDevice(const QPageLayout& layout)
+        : UnbegunDocument(layout), PainterDevice(document.paintDevice()) {}
+    bool startJob() override { return false; }
+    bool endJob() override { return false; }
+};
+
 std::unique_ptr<PrintDevice> realDevice(const PrintJobInfo& info) {
     QPrinter& printer = CurrentPrinter();
-    if (printer.outputFormat() == QPrinter::PdfFormat || !PrintRun::PrinterAvailable())
+    if (printer.outputFormat() == QPrinter::PdfFormat || !PrintRun::PrinterAvailable()) {
+        if (info.measureOnly)
+            return std::make_unique<PdfMeasureDevice>(PdfPageLayout());
         return std::make_unique<PdfPageDevice>(
             PrintRun::Document(documentPath(printer, info), PdfPageLayout()));
-    return std::make_unique<QPrinterDevice>(printer, jobTitle(info.code));
+    }
+    return std::make_unique<QPrinterDevice>(printer,
+                                            info.measureOnly ? QString() : jobTitle(info.code));
 }
 
 } // namespace

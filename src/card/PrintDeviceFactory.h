@@ -19,6 +19,9 @@ namespace mimosa::card {
 
 struct PrintJobInfo {
     std::string code; // the card's code, CP932 bytes as stored
+    // Only to measure the page and its texts before printing: no job is
+    // started on the device and no file name is taken for it.
+    bool measureOnly = false;
 };
 
 using PrintDeviceFactory = std::function<std::unique_ptr<PrintDevice>(const PrintJobInfo&)>;

@@ -46,6 +46,10 @@ int PrintY(const PrintOrigin& o, int topTwips, double scale) {
     return static_cast<int>(RoundHalfEven(o.marginY + topTwips / o.twipsPerPixelY * scale));
 }
 
+TextFont PrintFontOf(const CardElement& e, double scale) {
+    return {e.face, e.fontSize * scale, e.bold, e.italic};
+}
+
 int CornerEllipse(double scale) {
     return static_cast<int>(RoundHalfEven(20 * scale));
 }
@@ -60,6 +64,19 @@ std::vector<std::string_view> SplitPrintLines(std::string_view s) {
         }
         parts.push_back(s.substr(0, at));
         s.remove_prefix(at + 2);
+    }
+}
+
+std::vector<PrintLine> PrintLines(std::string_view text, int top, double lineHeight) {
+    const int step = static_cast<int>(RoundHalfEven(lineHeight));
+    std::vector<PrintLine> lines;
+    for (;;) {
+        const auto at = text.find("\r\n");
+        lines.push_back({text.substr(0, at), top});
+        if (at == std::string_view::npos)
+            return lines;
+        text.remove_prefix(at + 2);
+        top += step;
     }
 }
 

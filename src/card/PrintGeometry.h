@@ -3,6 +3,8 @@
 // (CardRect, tenths of a millimetre from the printable area's corner), where
 // each text starts (device pixels) and how a text splits into lines. Every
 // conversion to a whole number rounds half to even.
+#include "card/CardElement.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -45,10 +47,38 @@ PrintOrigin MakePrintOrigin(double dpiX, double dpiY, int leftMarginMm, int topM
 int PrintX(const PrintOrigin& o, int leftTwips, double scale);
 int PrintY(const PrintOrigin& o, int topTwips, double scale);
 
+// The printer font of an element: its own face, bold and italic, its size
+// times the magnification. The face is CP932.
+struct TextFont {
+    std::string face;
+    double pointSize = 0;
+    bool bold = false;
+    bool italic = false;
+    bool operator==(const TextFont&) const = default;
+};
+
+TextFont PrintFontOf(const CardElement& e, double scale);
+
 // Width and height of the room box's corner ellipse, device pixels.
 int CornerEllipse(double scale);
 
 // The parts of a text between CR LF pairs; a lone CR stays in its part.
 std::vector<std::string_view> SplitPrintLines(std::string_view text);
+
+// One part of an element's text where printing draws it.
+struct PrintLine {
+    std::string_view text;
+    int top = 0; // device pixels
+};
+
+// The parts of a text drawn from top down, each one line height (rounded to
+// whole device pixels) below the one before; an empty part moves the next
+// one down too.
+std::vector<PrintLine> PrintLines(std::string_view text, int top, double lineHeight);
+
+// Device pixels to tenths of a millimetre.
+inline double TenthMm(double pixels, double dpi) {
+    return pixels * 254.0 / dpi;
+}
 
 } // namespace mimosa::card

@@ -7,5 +7,8 @@ namespace mimosa::card::ids {
 inline constexpr const char* Window = "PrintImage";
 inline constexpr const char* DrawingArea = "Picture1";
 inline constexpr const char* Back = "Command3D1"; // 戻る
+// Over the card and under it, shown only when the card check found problems.
+inline constexpr const char* Outlines = "Outlines";
+inline constexpr const char* Problems = "Problems";
 
 } // namespace mimosa::card::ids

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -178,6 +179,14 @@ void BukkenList::buildWindow() {
         p.setColor(QPalette::WindowText, ProgressGreen);
         m_progress->setPalette(p);
     }
+    // Below the last line of the progress text, where 戻る stands beneath.
+    m_stopButton = new QPushButton(QStringLiteral("中止"), m_progress);
+    m_stopButton->setObjectName(QString::fromLatin1(ids::StopRun));
+    m_stopButton->setGeometry(TwRect(4815 - 90 - 720, 2055 - 75 - 330, 720, 330));
+    m_stopButton->setFont(ui::MakeFont(face, 9));
+    m_stopButton->setAutoDefault(false);
+    m_stopButton->setFocusPolicy(Qt::StrongFocus);
+    connect(m_stopButton, &QPushButton::clicked, this, [this] { m_stop = true; });
     m_progress->hide();
     m_progress->raise();
 
@@ -321,10 +330,22 @@ std::vector<int> BukkenList::markedSlotsInListOrder() const {
 
 void BukkenList::beginProgress() {
     m_busy = true;
+    m_stop = false;
+    m_focusBeforeRun = focusWidget();
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Everything but the progress panel, which stays usable for its 中止;
+    // what was disabled before stays so afterwards.
+    m_disabledForRun.clear();
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (w == m_progress || w->isWindow() || !w->isEnabled())
+            continue;
+        w->setEnabled(false);
+        m_disabledForRun << w;
+    }
     m_progress->show();
     m_progress->raise();
-    setEnabled(false);
+    m_stopButton->setFocus();
+    qApp->installEventFilter(this);
 }
 
 void BukkenList::showProgress(const QString& text) {
@@ -332,11 +353,66 @@ void BukkenList::showProgress(const QString& text) {
     m_progress->repaint();
 }
 
+bool BukkenList::stopRequested() {
+    // The event filter keeps every other input of the window out meanwhile,
+    // so no handler of this window runs inside a run.
+    QCoreApplication::processEvents();
+    return m_stop;
+}
+
 void BukkenList::endProgress() {
-    setEnabled(true);
+    qApp->removeEventFilter(this);
+    for (QWidget* w : std::as_const(m_disabledForRun))
+        w->setEnabled(true);
+    m_disabledForRun.clear();
     m_progress->hide();
+    if (m_focusBeforeRun && m_focusBeforeRun->isEnabled())
+        m_focusBeforeRun->setFocus();
     QApplication::restoreOverrideCursor();
     m_busy = false;
+}
+
+bool BukkenList::eventFilter(QObject* watched, QEvent* event) {
+    if (!m_busy)
+        return QDialog::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+        break;
+    default:
+        return false;
+    }
+    // A shortcut is an object of its window, not a widget.
+    QObject* owner = watched;
+    while (owner && !owner->isWidgetType())
+        owner = owner->parent();
+    auto* widget = static_cast<QWidget*>(owner);
+    // Other windows (a message box of the run) take their input as usual.
+    if (!widget || widget->window() != this)
+        return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Taken here, so no shortcut of the window (F1) fires mid-run.
+        event->accept();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        m_stop = true;
+        return true;
+    }
+    return widget != m_stopButton;
 }
 
 } // namespace mimosa::list

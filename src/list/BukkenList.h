@@ -5,6 +5,8 @@
 #include "list/MarkedRun.h"
 
 #include <QDialog>
+#include <QList>
+#include <QPointer>
 
 #include <functional>
 
@@ -48,9 +50,12 @@ public:
     void beginProgress() override;
     void showProgress(const QString& text) override;
     void endProgress() override;
+    bool stopRequested() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // During a run only the progress panel's 中止 and Escape reach the window.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildWindow();
@@ -64,10 +69,14 @@ private:
     ListBox* m_list = nullptr;
     QWidget* m_buttonPanel = nullptr;
     QLabel* m_progress = nullptr;
+    QPushButton* m_stopButton = nullptr;
+    QPointer<QWidget> m_focusBeforeRun;
+    QList<QWidget*> m_disabledForRun;
     QPushButton* m_editButton = nullptr;
     QPushButton* m_deleteButton = nullptr;
     bool m_unloaded = false;
     bool m_busy = false;
+    bool m_stop = false;
 };
 
 } // namespace mimosa::list

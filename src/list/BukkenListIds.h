@@ -23,5 +23,6 @@ inline constexpr const char* Edit = "Command3D1";         // 修正
 inline constexpr const char* Add = "Command3D2";          // 追加
 inline constexpr const char* Delete = "Command3D3";       // 削除
 inline constexpr const char* Back = "Command3D4";         // 戻る
+inline constexpr const char* StopRun = "Command3D11";     // 中止, on the progress panel
 
 } // namespace mimosa::list::ids

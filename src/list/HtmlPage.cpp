@@ -338,10 +338,14 @@ std::string PropertyPage(const model::BukkenRecord& r, const PageSettings& setti
     return out;
 }
 
+bool HasPlainPageName(const model::BukkenRecord& r) {
+    return IsPlainFileName(model::TrimTrailingSpaces(r.Code));
+}
+
 PageResult WritePropertyPage(const model::BukkenRecord& r, std::string_view exportPath,
                              const PageSettings& settings) {
     PageResult result;
-    if (!IsPlainFileName(model::TrimTrailingSpaces(r.Code))) {
+    if (!HasPlainPageName(r)) {
         result.outcome = PageResult::Outcome::UnsafeName;
         return result;
     }

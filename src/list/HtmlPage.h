@@ -29,6 +29,10 @@ std::string HtmlEscape(std::string_view cp932);
 // character, valid CP932.
 bool IsPlainFileName(std::string_view cp932Name);
 
+// Whether the property's code names a page file by itself (IsPlainFileName
+// of the code without trailing spaces); otherwise no page is written.
+bool HasPlainPageName(const model::BukkenRecord& r);
+
 // The page's bytes: 79 lines, each ending in CR LF (78 without the line on
 // the type of transaction).
 std::string PropertyPage(const model::BukkenRecord& r, const PageSettings& settings);

@@ -2,6 +2,7 @@
 #include "list/ExportFile.h"
 #include "list/HtmlPage.h"
 #include "list/MarkedRun.h"
+#include "list/Preflight.h"
 #include "model/AppState.h"
 #include "model/Cp932Qt.h"
 #include "model/TextRules.h"
@@ -65,28 +66,34 @@ void WriteHtmlPages(MarkedRunHost& host) {
                       ui::Answer::Yes))
         return;
 
-    const PageSettings page{s.CompanyName, s.ContactMailAddress, s.PageTitle, s.TransactionType};
     const int total = host.markedCount();
+    const std::vector<int> marked = host.markedSlotsInListOrder();
+    if (!ConfirmMarkedRun(MarkedRunKind::Html, marked))
+        return;
+
+    const PageSettings page{s.CompanyName, s.ContactMailAddress, s.PageTitle, s.TransactionType};
     QStringList unsafe, failed;
-    int number = 0;
+    RunCount count;
     {
         ProgressScope progress(host);
-        for (int slot : host.markedSlotsInListOrder()) {
-            if (slot < 0 || static_cast<std::size_t>(slot) >= state.PropertyList.size())
-                continue;
-            const model::BukkenRecord& r = state.PropertyList[static_cast<std::size_t>(slot)];
-            host.showProgress(ProgressText(OutputTitle, ++number, total, r));
-            PageResult result = WritePropertyPage(r, s.ExportPath, page);
+        count = ForEachMarked(host, OutputTitle, marked, [&](int, const model::BukkenRecord& r) {
+            const PageResult result = WritePropertyPage(r, s.ExportPath, page);
             if (result.outcome == PageResult::Outcome::UnsafeName)
                 unsafe << shownCode(r.Code);
             else if (result.outcome == PageResult::Outcome::WriteFailed)
                 failed << shownCode(r.Code);
-        }
+            return true;
+        });
     }
 
-    if (unsafe.isEmpty() && failed.isEmpty())
+    if (unsafe.isEmpty() && failed.isEmpty() && !count.stopped)
         return;
     QStringList parts;
+    if (count.stopped)
+        parts << QStringLiteral("HTML作成を中止しました") + nl +
+                     DoneOfTotal(count.done - static_cast<int>(unsafe.size() + failed.size()),
+                                 total) +
+                     QStringLiteral("のＨＴＭＬ文を作成しました");
     if (!unsafe.isEmpty())
         parts << QStringLiteral("物件コードがファイル名に使えないため、") + nl +
                      QStringLiteral("次の%1件はＨＴＭＬ文を作成しませんでした").arg(unsafe.size()) +
@@ -94,8 +101,9 @@ void WriteHtmlPages(MarkedRunHost& host) {
     if (!failed.isEmpty())
         parts << QStringLiteral("次の%1件はＨＴＭＬ文を書き込めませんでした").arg(failed.size()) +
                      nl + toQString(FolderOf(s.ExportPath + "x")) + nl + codeList(failed);
+    const bool trouble = !unsafe.isEmpty() || !failed.isEmpty();
     ui::ShowMessage(parts.join(QString::fromLatin1(model::ParaBreak)), ui::Buttons::Ok,
-                    ui::Answer::Ok, ui::Icon::Exclamation);
+                    ui::Answer::Ok, trouble ? ui::Icon::Exclamation : ui::Icon::None);
 }
 
 } // namespace mimosa::list

@@ -12,6 +12,7 @@
 #include "ui/Twips.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -166,6 +167,74 @@ private slots:
         card::ComposeCard(card::CardMode::Preview, model::SampleRecord());
         QVERIFY(seen);
         QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // A text that will leave its box on paper: red round the box, a line
+    // under the card saying so, and the card itself as it was.
+    void overflowIsOutlinedAndToldUnderTheCard() {
+        m_app.emplace(ScratchApp::Shipped::Copied);
+        model::BukkenRecord r = model::SampleRecord();
+        r.Code = "A01B02";
+        r.Remarks = sj("日当たり良好、南向き") + "\r\n" + sj("駐車場は敷地内に１台") + "\r\n" +
+                    sj("ペット相談可") + "\r\n" + sj("楽器演奏は不可です");
+        QImage outlined, plain;
+        QRect box;
+        QString told;
+        QTimer::singleShot(0, [&] {
+            auto* w = qobject_cast<PrintImageWindow*>(QApplication::activeModalWidget());
+            QVERIFY(w);
+            QVERIFY(w->problemLine());
+            told = w->problemLine()->text();
+            QCOMPARE(w->width(), 561);
+            QCOMPARE(w->height(), 393 + w->problemLine()->height());
+            QCOMPARE(w->problemLine()->y(), 393);
+            box = w->findChild<CardLabel*>(QStringLiteral("Label13"))->geometry();
+            outlined = w->findChild<card::DrawingAreaWidget*>()->grab().toImage();
+            w->backButton()->click();
+        });
+        card::ComposeCard(card::CardMode::Preview, r);
+        QCOMPARE(told, QStringLiteral("備考が枠からはみ出します"));
+        QCOMPARE(box, ui::TwRect(1200, 4230, 2775, 1095));
+
+        PrintImageWindow w(compose(r));
+        QVERIFY(!w.problemLine());
+        QCOMPARE(w.size(), QSize(561, 393));
+        plain = w.findChild<card::DrawingAreaWidget*>()->grab().toImage();
+        QCOMPARE(outlined.size(), plain.size());
+        // Red on the frame just outside the box; everywhere else the same.
+        const QRect frame = box.adjusted(-1, -1, 1, 1);
+        auto onFrame = [&](int x, int y) {
+            return frame.adjusted(-1, -1, 1, 1).contains(x, y) &&
+                   !frame.adjusted(2, 2, -2, -2).contains(x, y);
+        };
+        int red = 0, changed = 0;
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x) {
+                const QColor c = outlined.pixelColor(x, y);
+                if (onFrame(x, y))
+                    red += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+                else
+                    changed += c != plain.pixelColor(x, y);
+            }
+        QVERIFY2(red > 2 * (frame.width() + frame.height()), qPrintable(QString::number(red)));
+        QCOMPARE(changed, 0);
+    }
+
+    void problemsOfTheWholeCardAreToldToo() {
+        m_app.emplace(ScratchApp::Shipped::Copied);
+        model::State().settings.BackgroundFiles[1] = "BG09.WMF";
+        model::State().settings.PrintScale = 1.5f;
+        QString told;
+        QTimer::singleShot(0, [&] {
+            auto* w = qobject_cast<PrintImageWindow*>(QApplication::activeModalWidget());
+            QVERIFY(w && w->problemLine());
+            told = w->problemLine()->text();
+            QVERIFY(!w->findChild<QWidget*>(QString::fromLatin1(card::ids::Outlines)));
+            w->backButton()->click();
+        });
+        card::ComposeCard(card::CardMode::Preview, model::SampleRecord());
+        QCOMPARE(told, QStringLiteral("カードが印刷範囲をオーバーします\n"
+                                      "背景画像「BG09.WMF」がありません"));
     }
 
     // A bitmap covers the same part of the card in the preview as on paper,

@@ -9,6 +9,7 @@
 #include "model/Cp932Qt.h"
 #include "model/PropertyFile.h"
 #include "support/MessageAnswerer.h"
+#include "support/ProblemAnswerer.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/RecordingPrinter.h"
 #include "support/ScratchApp.h"
@@ -119,6 +120,9 @@ class BukkenListTest : public QObject {
 private:
     std::unique_ptr<ScratchApp> m_app;
     std::unique_ptr<MessageAnswerer> m_boxes;
+    // The cards have no backgrounds here: the check before a batch finds
+    // that and goes on.
+    std::unique_ptr<ProblemAnswerer> m_problems;
     std::unique_ptr<BukkenList> m_window;
     int m_formOpened = 0;
     int m_formIndex = -2;
@@ -167,12 +171,14 @@ private slots:
     void init() {
         m_app = std::make_unique<ScratchApp>();
         m_boxes = std::make_unique<MessageAnswerer>(ui::Answer::No);
+        m_problems = std::make_unique<ProblemAnswerer>();
         m_formOpened = 0;
         m_formIndex = -2;
     }
     void cleanup() {
         m_window.reset();
         list::UnloadListWindow();
+        m_problems.reset();
         m_boxes.reset();
         m_app.reset();
     }
@@ -641,13 +647,19 @@ private slots:
         // noted as each job is asked for.
         struct Seen {
             QString panelText;
-            bool panelShown, windowEnabled, hourglass;
+            bool panelShown, controlsEnabled, stopEnabled, hourglass;
         };
         std::vector<Seen> seen;
         std::deque<RecordedJob> jobs;
+        RecordedJob measuring;
         card::SetPrintDeviceFactory([&](const card::PrintJobInfo& info) {
+            if (info.measureOnly) // the check before the batch
+                return std::make_unique<RecordingDevice>(measuring, RecordingOptions{});
             const QCursor* c = QApplication::overrideCursor();
-            seen.push_back({panel->text(), panel->isVisible(), w.isEnabled(),
+            auto* stop = panel->findChild<QPushButton*>(QString::fromLatin1(ids::StopRun));
+            seen.push_back({panel->text(), panel->isVisible(),
+                            listOf(w)->isEnabled() || button(w, "Command3D7")->isEnabled(),
+                            stop && stop->isEnabled() && stop->isVisible(),
                             c && c->shape() == Qt::WaitCursor});
             jobs.emplace_back().code = info.code;
             return std::make_unique<RecordingDevice>(jobs.back(), RecordingOptions{});
@@ -672,11 +684,13 @@ private slots:
             QVERIFY2(jobs[i].findText(QString::fromUtf8(expectedNames[i])), expectedNames[i]);
             QCOMPARE(seen[i].panelText, QString::fromUtf8(expectedText[i]));
             QVERIFY(seen[i].panelShown);
-            QVERIFY(!seen[i].windowEnabled);
+            QVERIFY(!seen[i].controlsEnabled);
+            QVERIFY(seen[i].stopEnabled);
             QVERIFY(seen[i].hourglass);
         }
         QVERIFY(panel->isHidden());
         QVERIFY(w.isEnabled());
+        QVERIFY(listOf(w)->isEnabled() && button(w, "Command3D10")->isEnabled());
         QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(marks(w), QStringLiteral("*.*.*"));
         QCOMPARE(w.markedCount(), 3);

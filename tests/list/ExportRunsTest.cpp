@@ -1,11 +1,13 @@
 // The "外部出力" and "HTML作成" runs against a fake list window.
 #include "list/ExportFile.h"
+#include "list/HtmlPage.h"
 #include "list/MarkedRun.h"
 #include "model/AppState.h"
 #include "model/Cp932.h"
 #include "model/Cp932Qt.h"
 #include "model/PropertyFile.h"
 #include "support/MessageAnswerer.h"
+#include "support/ProblemAnswerer.h"
 #include "support/ScratchApp.h"
 
 #include <QDir>
@@ -44,7 +46,14 @@ public:
         ++ends;
         inProgress = false;
     }
+    // 中止 pressed once this many records have been shown (-1: never).
+    int stopAfter = -1;
+    bool stopRequested() override { return static_cast<int>(progress.size()) == stopAfter; }
 };
+
+QString sj2q(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
 
 QByteArray readAll(const QString& path) {
     QFile f(path);
@@ -65,6 +74,7 @@ class ExportRunsTest : public QObject {
     // Questions with no answer given get Yes.
     std::optional<MessageAnswerer> m_boxes;
     FakeHost m_host;
+    std::optional<ProblemAnswerer> m_problems;
 
     QString folder() const { return m_dir->path() + "/"; }
 
@@ -95,8 +105,10 @@ private slots:
         m_host = FakeHost{};
         m_host.marked = {1, 3, 4}; // A001, B002, D004
         m_boxes.emplace(ui::Answer::Yes);
+        m_problems.emplace();
     }
     void cleanup() {
+        m_problems.reset();
         m_boxes.reset();
         m_app.reset();
         m_dir.reset();
@@ -222,6 +234,14 @@ private slots:
         QDir().mkpath(folder() + "out/a");
         model::State().settings.ExportPath = (folder() + "out/").toStdString();
         list::WriteHtmlPages(m_host);
+        // Told before the run, and gone on with.
+        QCOMPARE(m_problems->reports.size(), std::size_t(1));
+        const list::ProblemRow notAName[] = {
+            {"../x", sj2q("ハイツ1"), QStringLiteral("物件コードがファイル名に使えません")},
+            {"a/b", sj2q("ハイツ3"), QStringLiteral("物件コードがファイル名に使えません")}};
+        QCOMPARE(m_problems->reports[0].rows,
+                 std::vector<list::ProblemRow>(std::begin(notAName), std::end(notAName)));
+        QCOMPARE(m_problems->reports[0].goCaption, QStringLiteral("作成する"));
         QCOMPARE(entries(folder()), QStringList({"out"}));
         QCOMPARE(entries(folder() + "out"), QStringList({"D004.htm", "a"}));
         QVERIFY(entries(folder() + "out/a").isEmpty());
@@ -231,6 +251,80 @@ private slots:
         QVERIFY2(closing.contains(QStringLiteral("「../x」")), qPrintable(closing));
         QVERIFY2(closing.contains(QStringLiteral("「a/b」")), qPrintable(closing));
         QVERIFY(!closing.contains("D004"));
+    }
+
+    // Two marked properties of one code would write one page; told before,
+    // and 戻る writes nothing. Without such a problem nothing is asked.
+    void sharedCodesAreToldBeforeEitherRun_data() {
+        QTest::addColumn<bool>("html");
+        QTest::newRow("外部出力") << false;
+        QTest::newRow("HTML作成") << true;
+    }
+    void sharedCodesAreToldBeforeEitherRun() {
+        QFETCH(bool, html);
+        auto run = [&] { html ? list::WriteHtmlPages(m_host) : list::ExportMarkedFile(m_host); };
+        run();
+        QVERIFY(m_problems->reports.empty());
+        QCOMPARE(entries(folder()).size(), html ? 3 : 1);
+        QVERIFY(QDir(folder()).removeRecursively() && QDir().mkpath(folder()));
+
+        model::State().PropertyList[4].Code = "A001  "; // D004 becomes a second A001
+        m_problems->goOn = false;
+        m_host.progress.clear();
+        run();
+        QCOMPARE(m_problems->reports.size(), std::size_t(1));
+        const list::ProblemRow shared[] = {
+            {"A001", sj2q("ハイツ1"), QStringLiteral("物件コードが重複しています")},
+            {"A001", sj2q("ハイツ4"), QStringLiteral("物件コードが重複しています")}};
+        QCOMPARE(m_problems->reports[0].rows,
+                 std::vector<list::ProblemRow>(std::begin(shared), std::end(shared)));
+        QCOMPARE(m_problems->reports[0].goCaption,
+                 html ? QStringLiteral("作成する") : QStringLiteral("出力する"));
+        QCOMPARE(m_host.begins, 1); // only the first run
+        QVERIFY(entries(folder()).isEmpty());
+    }
+
+    // 中止 after some records: those are written whole, the rest not at all,
+    // and the closing message counts them.
+    void stoppedExportWritesTheRecordsDoneSoFar() {
+        m_host.stopAfter = 2;
+        list::ExportMarkedFile(m_host);
+        const QString name =
+            folder() + QString::fromStdString(list::DateStamp(list::Today())) + ".d00";
+        QCOMPARE(m_host.progress.size(), 2);
+        QCOMPARE(m_boxes->seen.size(), 2);
+        QCOMPARE(m_boxes->seen[1].text,
+                 QStringLiteral("外部出力を中止しました\r\n3件のうち2件を出力しました\r\n") + name);
+        const auto& st = model::State();
+        const std::vector<model::BukkenRecord> done{st.PropertyList[1], st.PropertyList[3]};
+        QCOMPARE(readAll(name).toStdString(), model::SerializePropertyData(done, 2));
+        QCOMPARE(entries(folder()).size(), 1);
+        QVERIFY(!m_host.inProgress);
+    }
+
+    void exportStoppedBeforeItsFirstRecordWritesNoFile() {
+        m_host.stopAfter = 0;
+        list::ExportMarkedFile(m_host);
+        QCOMPARE(m_boxes->seen.size(), 2);
+        QCOMPARE(m_boxes->seen[1].text,
+                 QStringLiteral("外部出力を中止しました\r\n3件のうち0件を出力しました"));
+        QVERIFY(entries(folder()).isEmpty());
+    }
+
+    void stoppedHtmlKeepsThePagesDoneSoFar() {
+        m_host.stopAfter = 1;
+        list::WriteHtmlPages(m_host);
+        QCOMPARE(entries(folder()), QStringList({"A001.htm"}));
+        const model::Settings& s = model::State().settings;
+        QCOMPARE(
+            readAll(folder() + "A001.htm").toStdString(),
+            list::PropertyPage(model::State().PropertyList[1], {s.CompanyName, s.ContactMailAddress,
+                                                                s.PageTitle, s.TransactionType}));
+        QCOMPARE(m_boxes->seen.size(), 2);
+        QCOMPARE(
+            m_boxes->seen[1].text,
+            QStringLiteral("HTML作成を中止しました\r\n3件のうち1件のＨＴＭＬ文を作成しました"));
+        QCOMPARE(m_boxes->seen[1].icon, ui::Icon::None);
     }
 
     void htmlReportsPagesThatCannotBeWritten() {

@@ -14,6 +14,7 @@
 #include "model/PropertyFile.h"
 #include "support/MessageAnswerer.h"
 #include "support/PdfPages.h"
+#include "support/ProblemAnswerer.h"
 
 #include <QApplication>
 #include <QDate>
@@ -197,6 +198,8 @@ private slots:
             data.write(fixture("list-before.DAT"));
         }
         MessageAnswerer boxes(ui::Answer::No);
+        // A card too large for the paper is found before the batch; it goes on.
+        ProblemAnswerer problems;
         QString paperShown;
         whenModal(app::ids::Window, [&](QWidget& main) {
             model::State().settings.PrintScale = static_cast<float>(scale);
@@ -228,8 +231,13 @@ private slots:
         if (!prints) {
             QVERIFY(pdfs.isEmpty());
             QCOMPARE(boxes.texts().count(overflow), 1);
+            QCOMPARE(problems.reports.size(), std::size_t(1));
+            QCOMPARE(problems.reports[0].rows.size(), std::size_t(3));
+            QCOMPARE(problems.reports[0].rows[0].problem,
+                     QStringLiteral("カードが印刷範囲をオーバーします"));
             return;
         }
+        QVERIFY(problems.reports.empty());
         const QString batch = appDir + QStringLiteral("/") +
                               QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
                               QStringLiteral("_cards.pdf");

@@ -91,6 +91,10 @@ QSizeF RecordingDevice::textSize(const QString& text) const {
     return card::MeasureLines(QFontMetricsF(card::CardQFont(m_font), &m_metricsDevice), text);
 }
 
+double RecordingDevice::ascent() const {
+    return QFontMetricsF(CardQFont(m_font), &m_metricsDevice).ascent();
+}
+
 void RecordingDevice::drawText(const QPoint& topLeft, const QString& text) {
     RecordedCall c;
     c.kind = Kind::Text;

@@ -7,6 +7,8 @@ namespace mimosa::test {
 RecordingPrinter::RecordingPrinter(RecordingOptions options) : m_options(options) {
     card::SetPrintDeviceFactory(
         [this](const card::PrintJobInfo& info) -> std::unique_ptr<card::PrintDevice> {
+            if (info.measureOnly)
+                return std::make_unique<RecordingDevice>(m_measuring, m_options);
             RecordedJob& job = m_jobs.emplace_back();
             job.code = info.code;
             return std::make_unique<RecordingDevice>(job, m_options);

@@ -20,8 +20,9 @@ public:
     RecordingPrinter(const RecordingPrinter&) = delete;
     RecordingPrinter& operator=(const RecordingPrinter&) = delete;
 
-    // Every device asked for, a job started or not (a refused card leaves a
-    // job that never started).
+    // Every device asked for a card, a job started or not (a refused card
+    // leaves a job that never started). Devices asked for only to measure
+    // are not listed.
     const std::deque<RecordedJob>& jobs() const { return m_jobs; }
     // Jobs that were opened and completed: the pages on paper.
     int pagesPrinted() const;
@@ -31,6 +32,7 @@ public:
 private:
     RecordingOptions m_options;
     std::deque<RecordedJob> m_jobs;
+    RecordedJob m_measuring;
 };
 
 } // namespace mimosa::test
