@@ -1,7 +1,7 @@
 // Opening the list window (reading BUKKEN.DAT and inserting every line at its
-// sorted place) on 300, 1000 and 3000 properties, the list lines alone,
-// batch printing of every marked card to one PDF document (the check before
-// it included), and that check alone.
+// sorted place) on 300, 1000 and 3000 properties, the list lines alone, an
+// edit with the save it makes, batch printing of every marked card to one PDF
+// document (the check before it included), and that check alone.
 #include "card/Printer.h"
 #include "list/BukkenList.h"
 #include "list/BukkenListIds.h"
@@ -14,6 +14,7 @@
 #include "support/PdfPages.h"
 #include "support/ScratchApp.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QPrinter>
@@ -103,6 +104,34 @@ BENCHMARK(BM_SortedInserts)
     ->Arg(1000)
     ->Arg(3000)
     ->Unit(benchmark::kMicrosecond)
+    ->Complexity();
+
+// 登録 of an edit at 3000 properties, as the user waits for it: the entry
+// form's result goes into the slot, the line moves, and BUKKEN.DAT is saved
+// (written, flushed and renamed) before the window takes input again.
+void BM_EditSavedAtOnce(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const test::ScratchApp app;
+    app.writeDataFile(properties(count));
+    list::BukkenList window;
+    const test::MessageAnswerer boxes;
+    std::int32_t rent = 40000;
+    window.setEntryForm([&](QWidget*) {
+        model::State().PropertyList[std::size_t(model::State().CurrentIndex)].Rent = ++rent;
+    });
+    auto* list = window.findChild<QAbstractItemView*>(QString::fromLatin1(list::ids::List));
+    list->setCurrentIndex(list->model()->index(count / 2, 0));
+    for (auto _ : state)
+        window.editSelected();
+    if (!boxes.seen.isEmpty())
+        state.SkipWithError("a save failed");
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_EditSavedAtOnce)
+    ->Arg(300)
+    ->Arg(3000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
     ->Complexity();
 
 // Every marked card printed without a printer: one PDF document, a page a

@@ -22,10 +22,13 @@ void InstallTranslations();
 // window; may run more than once.
 void PrepareApplication();
 
-// The whole run against the application folder appDir, in the order: guard,
-// InitEnvironment, LoadSettings, list window (hidden), main window (modal),
-// list window unload (BUKKEN.DAT), SaveSettings. Needs a QApplication.
-// Returns the process exit code.
+// The whole run against the application folder appDir, in the order:
+// InitEnvironment, the single-instance lock, the folder checks (it takes new
+// files; BUKKEN.DAT and MMZ01.INI are regular files if they exist), the
+// clean-up of leftovers, LoadSettings, list window (hidden), main window
+// (modal), then the end sequence (BUKKEN.DAT, MMZ01.INI; EndOfRun.h) and the
+// list window's end. Every change is saved as it is made. Needs a
+// QApplication. Returns the process exit code: 1 when the start was refused.
 int RunApplication(const QString& appDir);
 
 } // namespace mimosa::app

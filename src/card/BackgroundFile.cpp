@@ -11,10 +11,22 @@ namespace mimosa::card {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// A name a settings file may give: one entry of the folder, never a path.
+bool isBareFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string("/\0", 2)) == std::string::npos;
+}
+
+} // namespace
+
 std::string BackgroundPath(const std::string& appPath, const std::string& name) {
+    if (!isBareFileName(name))
+        return {};
     const std::string exact = appPath + model::cp932::toUtf8(name);
     std::error_code ec;
-    if (name.empty() || fs::exists(fs::path(exact), ec))
+    if (fs::exists(fs::path(exact), ec))
         return exact;
 
     const std::string wanted = model::UpperCaseLatin(name);

@@ -6,7 +6,9 @@
 
 namespace mimosa::card {
 
-// appPath ends in "/"; name is CP932. The file of exactly that name when it
+// appPath ends in "/"; name is CP932. Nothing (an empty path) unless name is
+// a bare file name: no folder part, not "." or "..", so a settings file can
+// never lead outside the folder. The file of exactly that name when it
 // exists; otherwise the one in appPath whose name differs only in the case of
 // its letters (the upper-case one first, then by bytes); otherwise the exact
 // path, which then does not exist. A UTF-8 path.

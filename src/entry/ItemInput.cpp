@@ -10,6 +10,7 @@
 #include "model/TextRules.h"
 #include "ui/FontService.h"
 #include "ui/MessageBox.h"
+#include "ui/SaveNow.h"
 #include "ui/Services.h"
 #include "ui/Twips.h"
 
@@ -410,6 +411,7 @@ void ItemInput::registerDefault() {
     if (!ValidateEntry(false))
         return;
     ReadRecord(model::State().settings.DefaultRecord);
+    ui::SaveSettingsNow(); // the default property lives in the settings file
 }
 
 void ItemInput::preview() {

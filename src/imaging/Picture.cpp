@@ -147,11 +147,13 @@ void PutLe32(QByteArray& b, int at, quint32 v) {
 } // namespace
 
 std::shared_ptr<const Picture> Picture::Load(const std::string& path, FaceLookup faces) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxPictureBytes)
+    // Only a regular file: a name that leads to a device or a FIFO is never
+    // read.
+    const std::optional<std::string> read =
+        model::ReadRegularFile(path, std::size_t(MaxPictureBytes)).bytes;
+    if (!read)
         return nullptr;
-    const QByteArray bytes = file.readAll();
-    file.close();
+    const QByteArray bytes = QByteArray::fromRawData(read->data(), qsizetype(read->size()));
     std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                        std::size_t(bytes.size()));
     if (wmf::LooksLikeMetafile(span)) {

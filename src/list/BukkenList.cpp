@@ -10,6 +10,7 @@
 #include "model/TextRules.h"
 #include "ui/FontService.h"
 #include "ui/MessageBox.h"
+#include "ui/SaveNow.h"
 #include "ui/Services.h"
 #include "ui/Twips.h"
 
@@ -201,23 +202,21 @@ void BukkenList::buildWindow() {
 void BukkenList::loadProperties() {
     model::AppState& st = model::State();
     m_model->beginBulkAdd();
-    model::LoadPropertyFile([this, &st](int slot) {
+    const std::string report = model::LoadPropertyFile([this, &st](int slot) {
         m_model->addRecord(st.PropertyList[static_cast<std::size_t>(slot)], slot);
     });
     m_model->endBulkAdd();
+    // A damaged or unreadable file: what was read and where the old one is.
+    if (!report.empty())
+        ui::ShowMessage(QString::fromStdString(report), ui::Buttons::Ok, ui::Answer::Ok,
+                        ui::Icon::Exclamation);
 }
 
 bool BukkenList::unload() {
     if (m_unloaded)
         return true;
-    const model::WriteResult saved = model::SavePropertyFile();
-    if (!saved) {
-        ui::ShowMessage(QStringLiteral("物件データを保存できませんでした") +
-                            QString::fromLatin1(model::NewLine) +
-                            QString::fromStdString(model::PropertyFilePath()),
-                        ui::Buttons::Ok, ui::Answer::Ok, ui::Icon::Exclamation);
+    if (!ui::SaveListNow())
         return false;
-    }
     m_unloaded = true;
     return true;
 }
@@ -264,6 +263,7 @@ void BukkenList::addProperty() {
     selectLine(p);
     m_model->markLine(p);
     setEditEnabled(true);
+    ui::SaveListNow();
 }
 
 void BukkenList::editSelected() {
@@ -281,6 +281,7 @@ void BukkenList::editSelected() {
                                      st.CurrentIndex);
     selectLine(p);
     m_model->markLine(p);
+    ui::SaveListNow();
 }
 
 void BukkenList::deleteSelected() {
@@ -306,6 +307,7 @@ void BukkenList::deleteSelected() {
     } else {
         selectLine(n);
     }
+    ui::SaveListNow();
 }
 
 void BukkenList::onListPressed(Qt::MouseButton button, Qt::MouseButtons buttons, QPoint pos) {
@@ -358,6 +360,12 @@ bool BukkenList::stopRequested() {
     // so no handler of this window runs inside a run.
     QCoreApplication::processEvents();
     return m_stop;
+}
+
+bool BukkenList::stopRun() {
+    if (m_busy)
+        m_stop = true;
+    return m_busy;
 }
 
 void BukkenList::endProgress() {

@@ -27,8 +27,8 @@ public:
     explicit BukkenList(QWidget* parent = nullptr);
     ~BukkenList() override;
 
-    // Saves the property file; false (after telling the user) when it could
-    // not be written, in which case the window stays loaded.
+    // Saves the property file (ui::SaveListNow); false when it could not be
+    // written, in which case the window stays loaded.
     bool unload();
     bool isUnloaded() const { return m_unloaded; }
 
@@ -39,7 +39,8 @@ public:
     using EntryForm = std::function<void(QWidget* parent)>;
     void setEntryForm(EntryForm open) { m_entryForm = std::move(open); }
 
-    // The operations behind the buttons, for the window and its tests.
+    // The operations behind the buttons, for the window and its tests. Each
+    // change is saved (ui::SaveListNow) before the window takes input again.
     void addProperty();
     void editSelected();
     void deleteSelected();
@@ -51,6 +52,10 @@ public:
     void showProgress(const QString& text) override;
     void endProgress() override;
     bool stopRequested() override;
+
+    // What 中止 does, for an end of the program that comes during a run:
+    // the run stops before its next record. False when no run is going.
+    bool stopRun();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

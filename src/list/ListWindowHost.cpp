@@ -35,7 +35,6 @@ void ShowListWindow(QWidget* parent) {
 
 void UnloadListWindow() {
     if (g_window) {
-        g_window->unload();
         delete g_window;
         g_window = nullptr;
     }

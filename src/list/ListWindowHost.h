@@ -11,7 +11,9 @@ void LoadListWindow();
 // unloads it; the next call loads it again).
 void ShowListWindow(QWidget* parent);
 
-// Unloads it if loaded; its unload writes BUKKEN.DAT.
+// Ends it if loaded. The end of the run has saved BUKKEN.DAT by then (every
+// change is saved as it is made, and the end sequence saves once more), so
+// nothing is written here.
 void UnloadListWindow();
 
 } // namespace mimosa::list

@@ -29,6 +29,17 @@ struct AppState {
     std::vector<BukkenRecord> PropertyList = std::vector<BukkenRecord>(MaxRecords);
     std::int16_t RecordCount = 0;
     std::int32_t CurrentIndex = 0;
+
+    // Whether the memory is ahead of a file (its last save failed), and an
+    // old version of the file still to be kept before it is replaced.
+    struct SaveStatus {
+        bool unsaved = false;
+        bool backupPending = false;
+        bool backupByMove = false;
+        std::string backupBytes;
+    };
+    SaveStatus listSave;
+    SaveStatus settingsSave;
 };
 
 // The one instance; tests reset it with ResetState().

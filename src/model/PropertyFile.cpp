@@ -1,9 +1,10 @@
 #include "model/PropertyFile.h"
 
 #include "model/AppState.h"
+#include "model/Backups.h"
+#include "model/StoredFiles.h"
 
-#include <cstdio>
-#include <sys/stat.h>
+#include <cerrno>
 
 namespace mimosa::model {
 
@@ -80,28 +81,57 @@ std::string SerializePropertyData(const std::vector<BukkenRecord>& slots, int co
 }
 
 std::string PropertyBackupFilePath() {
-    return State().AppPath + PropertyFileName + ".bak";
+    return BackupPath(PropertyFilePath());
 }
 
-void LoadPropertyFile(const std::function<void(int slot)>& addListLine) {
+namespace {
+
+// Where the whole old file is, or why it could not be kept.
+std::string keptText(const WriteResult& kept, const char* verb) {
+    if (kept)
+        return std::string("元のファイルは次の名前で") + verb + NewLine + PropertyBackupFilePath();
+    return std::string("元のファイルを残せませんでした（") + ReasonText(kept.errorNumber) + "）。" +
+           NewLine + "残せるまで、物件データは保存しません。";
+}
+
+} // namespace
+
+std::string LoadPropertyFile(const std::function<void(int slot)>& addListLine) {
     AppState& st = State();
     st.PropertyList.resize(MaxRecords);
-    std::optional<std::string> bytes = ReadWholeFile(PropertyFilePath());
-    if (!bytes) {
-        st.RecordCount = 0;
+    st.RecordCount = 0;
+    const std::string path = PropertyFilePath();
+    const ReadResult read = ReadRegularFile(path);
+    if (!read.bytes) {
+        if (read.missing())
+            return {};
+        const std::string head = std::string("物件データを読めませんでした") + NewLine + path +
+                                 NewLine + "理由: " + ReasonText(read.errorNumber) + NewLine;
+        // A folder, device or FIFO is neither read nor moved; saves refuse it.
+        if (read.errorNumber == NotARegularFile || read.errorNumber == EISDIR)
+            return head + "物件一覧は空で始めます。";
         // A file that is there but cannot be read would be replaced by the
-        // next save: move it aside whole, where a damaged file is kept.
-        struct stat info {};
-        if (::lstat(PropertyFilePath().c_str(), &info) == 0 && !S_ISDIR(info.st_mode))
-            std::rename(PropertyFilePath().c_str(), PropertyBackupFilePath().c_str());
-        return;
+        // next save: it is moved aside whole first.
+        return head + "物件一覧は空で始めます。" + NewLine +
+               keptText(KeepOldVersion(StoredFile::PropertyList, nullptr), "移しました:");
     }
-    PropertyLoad load = ParsePropertyRecords(*bytes, st.PropertyList, addListLine);
+    const PropertyLoad load = ParsePropertyRecords(*read.bytes, st.PropertyList, addListLine);
     st.RecordCount = static_cast<std::int16_t>(load.count);
-    // The next save writes only what was loaded; keep the file as it was so
-    // that the records after the damage can still be recovered by hand.
-    if (!load.complete)
-        WriteFileAtomic(PropertyBackupFilePath(), *bytes);
+    if (load.complete)
+        return {};
+    // The next save writes only what was loaded; the file as it was stays
+    // whole beside it.
+    const WriteResult kept = KeepOldVersion(StoredFile::PropertyList, &*read.bytes);
+    const std::string count = std::to_string(load.count);
+    std::string text;
+    if (load.count >= MaxRecords)
+        text = std::string("物件データには ") + std::to_string(MaxRecords) +
+               " 件を超える物件があります。" + NewLine + "先頭から " + count +
+               " 件を読み込み、残りは読み込んでいません。";
+    else
+        text = std::string("物件データの途中に読めない物件がありました。") + NewLine + "先頭から " +
+               count + " 件を読み込み、そこから後は読み込んでいません。";
+    return text + NewLine + keptText(kept, "残しました:");
 }
 
 WriteResult SavePropertyFile() {

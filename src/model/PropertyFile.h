@@ -57,9 +57,12 @@ std::string SerializePropertyData(const std::vector<BukkenRecord>& slots, int co
 // Global forms: State().PropertyList and RecordCount. A load that stops short
 // keeps a copy of the file as read in PropertyBackupFilePath(), since the next
 // save writes only what was loaded; a file that cannot be read at all is moved
-// there.
+// there (older backups move down, see Backups.h). Returns what the user is to
+// be told about it (UTF-8, CR LF between lines), or nothing when the file
+// loaded whole or is not there.
 std::string PropertyBackupFilePath(); // AppPath + "BUKKEN.DAT.bak"
-void LoadPropertyFile(const std::function<void(int slot)>& addListLine);
+std::string LoadPropertyFile(const std::function<void(int slot)>& addListLine);
+// The bare write; changes save through ui::SaveListNow (StoredFiles.h).
 WriteResult SavePropertyFile();
 
 } // namespace mimosa::model

@@ -13,6 +13,7 @@
 #include "settings/SettingIds.h"
 #include "ui/FontService.h"
 #include "ui/MessageBox.h"
+#include "ui/SaveNow.h"
 #include "ui/Services.h"
 #include "ui/Twips.h"
 
@@ -457,7 +458,14 @@ void Setting::onOk() {
         ui::ShowMessage(QString::fromUtf8(checked.message));
         return;
     }
+    if (checked.exportPathMadeAbsolute)
+        ui::ShowMessage(QStringLiteral("外部出力パスが / で始まっていません。") +
+                        QString::fromLatin1(model::NewLine) +
+                        QStringLiteral("次のアプリケーションフォルダに出力します:") +
+                        QString::fromLatin1(model::NewLine) +
+                        cp932::toQString(checked.exportPathText));
     StoreInput(in, checked, model::State().settings);
+    ui::SaveSettingsNow();
     accept();
 }
 

@@ -86,6 +86,12 @@ OkResult CheckInput(const SettingsInput& in, const FolderTest& folderExists) {
     r.exportPathText = model::WithTrailingSlash(
         model::ReplaceQuotes(model::TrimSpacesTabsAndFullWidthSpaces(in.exportPath)));
     r.exportPathChecked = true;
+    // A relative path would follow whatever folder the program was started
+    // from.
+    if (r.exportPathText.front() != '/') {
+        r.exportPathText = model::cp932::fromUtf8(model::State().AppPath);
+        r.exportPathMadeAbsolute = true;
+    }
     if (!folderExists(r.exportPathText))
         return fail(r, Control::ExportPath, 0, "外部出力パスのディレクトリが存在しません", false);
 

@@ -38,6 +38,8 @@ struct OkResult {
     // stopped before it.
     std::string exportPathText;
     bool exportPathChecked = false;
+    // The path typed was not absolute and became the application folder.
+    bool exportPathMadeAbsolute = false;
 
     // Empty when everything passed; the message is UTF-8.
     std::string message;

@@ -74,12 +74,27 @@ Answer ShowMessage(const QString& text, Buttons buttons, Answer defaultButton, I
         box.exec();
         return Answer::Ok;
     }
-    QPushButton* yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
-    box.setDefaultButton(defaultButton == Answer::No ? no : yes);
-    box.setEscapeButton(no);
+    // Two buttons: the first is the answer that goes ahead, the second the
+    // one that changes nothing, which Escape also gives.
+    struct Pair {
+        const char* go;
+        QMessageBox::ButtonRole goRole;
+        Answer goAnswer;
+        const char* stay;
+        QMessageBox::ButtonRole stayRole;
+        Answer stayAnswer;
+    };
+    const Pair pair = buttons == Buttons::BackOrEnd
+                          ? Pair{"終了(&E)", QMessageBox::AcceptRole, Answer::End,
+                                 "戻る(&B)", QMessageBox::RejectRole, Answer::Back}
+                          : Pair{"はい(&Y)",   QMessageBox::YesRole, Answer::Yes,
+                                 "いいえ(&N)", QMessageBox::NoRole,  Answer::No};
+    QPushButton* go = box.addButton(QString::fromUtf8(pair.go), pair.goRole);
+    QPushButton* stay = box.addButton(QString::fromUtf8(pair.stay), pair.stayRole);
+    box.setDefaultButton(defaultButton == pair.stayAnswer ? stay : go);
+    box.setEscapeButton(stay);
     box.exec();
-    return box.clickedButton() == yes ? Answer::Yes : Answer::No;
+    return box.clickedButton() == go ? pair.goAnswer : pair.stayAnswer;
 }
 
 } // namespace mimosa::ui

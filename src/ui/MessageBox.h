@@ -11,8 +11,9 @@ class QWidget;
 
 namespace mimosa::ui {
 
-enum class Buttons { Ok, YesNo };
-enum class Answer { Ok, Yes, No };
+// BackOrEnd: "戻る" (Answer::Back, also Escape) or "終了" (Answer::End).
+enum class Buttons { Ok, YesNo, BackOrEnd };
+enum class Answer { Ok, Yes, No, Back, End };
 enum class Icon { None, Exclamation, Information };
 
 struct MessageRecord {

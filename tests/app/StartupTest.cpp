@@ -1,6 +1,7 @@
 // The start and end of a run: single instance, first start, the order of
 // the two files at the end, and what a killed run leaves behind.
 #include "app/Startup.h"
+#include "AppFolder.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowIds.h"
 #include "list/BukkenListIds.h"
@@ -28,33 +29,6 @@
 namespace mimosa::test {
 
 namespace {
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const std::string& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
-}
-
-// Every file of a folder with its bytes.
-QMap<QString, QByteArray> snapshot(const QString& dir) {
-    QMap<QString, QByteArray> files;
-    for (const QString& name : QDir(dir).entryList(QDir::Files | QDir::Hidden))
-        files.insert(name, readFile(QDir(dir).filePath(name)));
-    return files;
-}
-
-model::BukkenRecord record(const char* code, const char* name, const char* room) {
-    model::BukkenRecord r = model::SampleRecord();
-    r.Code = model::FitCode(code);
-    r.BuildingName = model::cp932::fromUtf8(name);
-    r.RoomNo = room;
-    return r;
-}
 
 // The names of files finished in a folder (written and closed, or renamed
 // into place), in the order it happened.
@@ -91,58 +65,14 @@ private:
 class StartupTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_scratch{QDir::currentPath() + QStringLiteral("/app-startup-XXXXXX")};
-    std::string m_settingsBytes;
-    std::string m_dataBytes;
+    PreparedFolders m_folders{QStringLiteral("app-startup")};
     ui::SoundRecorder m_sound;
 
     // A folder with a complete settings file and three properties.
-    QString preparedFolder(const QString& name) {
-        const QString dir = m_scratch.filePath(name);
-        QDir().mkpath(dir);
-        writeFile(dir + QStringLiteral("/MMZ01.INI"), m_settingsBytes);
-        writeFile(dir + QStringLiteral("/BUKKEN.DAT"), m_dataBytes);
-        return dir;
-    }
-
-    // A copy of an executable in dir: the program's folder is where its
-    // executable really lies, so a link would not do.
-    QString copyInto(const QString& executable, const QString& dir) {
-        const QString target = QDir(dir).filePath(QFileInfo(executable).fileName());
-        QFile::remove(target);
-        if (!QFile::copy(executable, target))
-            return QString();
-        QFile::setPermissions(target, QFile::permissions(executable));
-        return target;
-    }
-
-    static QProcessEnvironment offscreen() {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        return env;
-    }
+    QString preparedFolder(const QString& name) { return m_folders.named(name); }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(m_scratch.isValid());
-        ui::SetSoundRecorder(&m_sound);
-        model::ResetState();
-        model::State().AppPath = "/shop/";
-        model::GetHooks() = {};
-        model::InitDefaults();
-        model::Settings s = model::State().settings;
-        s.CompanyName = model::cp932::fromUtf8("ミモザ不動産　駅前店");
-        s.FontNames = {model::cp932::fromUtf8("IPAゴシック"), model::cp932::fromUtf8("IPAGothic"),
-                       model::cp932::fromUtf8("IPA明朝"), model::cp932::fromUtf8("IPAゴシック"),
-                       model::cp932::fromUtf8("IPA明朝")};
-        s.ExportPath = "/shop/export/";
-        s.SoundOn = 0;
-        m_settingsBytes = model::SerializeSettings(s);
-        std::vector<model::BukkenRecord> records = {record("A00003", "コーポ桜", "201"),
-                                                    record("A00001", "ハイツ松", "101"),
-                                                    record("B00002", "メゾン楓", "3")};
-        m_dataBytes = model::SerializePropertyData(records, 3);
-    }
+    void initTestCase() { ui::SetSoundRecorder(&m_sound); }
     void cleanup() {
         m_sound = {};
         ui::SetMessageResponder({});
@@ -176,7 +106,7 @@ private slots:
     }
     void firstStartInitialisesOnceAndWritesCompleteSettings() {
         QFETCH(QString, folder);
-        const QString dir = m_scratch.filePath(folder);
+        const QString dir = m_folders.filePath(folder);
         QDir().mkpath(dir);
         MessageAnswerer log;
         auto watch = test::WhenShown(app::ids::Window, [](QWidget* w) {
@@ -190,7 +120,7 @@ private slots:
         QVERIFY(m_sound.played.isEmpty());
         QCOMPARE(m_sound.beeps, 0);
 
-        const QByteArray written = readFile(dir + QStringLiteral("/MMZ01.INI"));
+        const QByteArray written = ReadBytes(dir + QStringLiteral("/MMZ01.INI"));
         model::Settings read;
         QVERIFY(model::ParseSettings(written.toStdString(), read));
         QCOMPARE(read.SoundOn, std::int16_t(1));
@@ -209,7 +139,7 @@ private slots:
         auto watchAgain = test::WhenShown(app::ids::Window, [](QWidget* w) { w->close(); });
         QCOMPARE(app::RunApplication(dir), 0);
         QVERIFY(again.seen.isEmpty());
-        QCOMPARE(readFile(dir + QStringLiteral("/MMZ01.INI")), written);
+        QCOMPARE(ReadBytes(dir + QStringLiteral("/MMZ01.INI")), written);
     }
 
     void endWritesDataFileThenSettingsFile_data() {
@@ -252,10 +182,8 @@ private slots:
         QVERIFY2(data >= 0 && settings >= 0, qPrintable(names.join(',')));
         QVERIFY2(data < settings, qPrintable(names.join(',')));
         // What was read is what is written back.
-        QCOMPARE(readFile(dir + QStringLiteral("/BUKKEN.DAT")),
-                 QByteArray::fromStdString(m_dataBytes));
-        QCOMPARE(readFile(dir + QStringLiteral("/MMZ01.INI")),
-                 QByteArray::fromStdString(m_settingsBytes));
+        QCOMPARE(ReadBytes(dir + QStringLiteral("/BUKKEN.DAT")), m_folders.files().data);
+        QCOMPARE(ReadBytes(dir + QStringLiteral("/MMZ01.INI")), m_folders.files().settings);
     }
 
     void changesSurviveANormalEnd() {
@@ -293,7 +221,7 @@ private slots:
         // This test process plays the running instance.
         QLockFile running(dir + QStringLiteral("/MMZ01.LCK"));
         QVERIFY(running.tryLock(0));
-        const auto before = snapshot(dir);
+        const auto before = Snapshot(dir);
 
         MessageAnswerer log;
         bool mainShown = false;
@@ -311,49 +239,49 @@ private slots:
         QCOMPARE(log.seen[0].buttons, ui::Buttons::Ok);
         QCOMPARE(log.seen[0].title, QStringLiteral("ミモザカード"));
         QVERIFY(!mainShown);
-        QCOMPARE(snapshot(dir), before);
+        QCOMPARE(Snapshot(dir), before);
         QTest::qWait(50);
         QVERIFY(!mainShown);
     }
 
     void secondProcessWhileTheProgramRuns() {
         const QString dir = preparedFolder(QStringLiteral("second-process"));
-        const QString program = copyInto(QStringLiteral(MIMOSA_PROGRAM), dir);
-        const QString driver = copyInto(QStringLiteral(MIMOSA_DRIVER), dir);
+        const QString program = CopyExecutable(QStringLiteral(MIMOSA_PROGRAM), dir);
+        const QString driver = CopyExecutable(QStringLiteral(MIMOSA_DRIVER), dir);
         QVERIFY(!program.isEmpty() && !driver.isEmpty());
 
         QProcess first;
-        first.setProcessEnvironment(offscreen());
+        first.setProcessEnvironment(OffscreenEnvironment());
         first.start(program, {});
         QVERIFY(first.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dir + QStringLiteral("/MMZ01.LCK")), 20000);
-        const auto before = snapshot(dir);
+        const auto before = Snapshot(dir);
 
         QProcess second;
-        second.setProcessEnvironment(offscreen());
+        second.setProcessEnvironment(OffscreenEnvironment());
         second.start(driver, {QStringLiteral("record")});
         QVERIFY(second.waitForFinished(20000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
         const QString out = QString::fromUtf8(second.readAllStandardOutput());
         QCOMPARE(out, QStringLiteral("BOX\tExclamation\t既に実行しています\n"));
-        QCOMPARE(snapshot(dir), before);
+        QCOMPARE(Snapshot(dir), before);
         // The first one is still running, its lock untouched.
         QCOMPARE(first.state(), QProcess::Running);
 
         first.kill();
         first.waitForFinished();
-        QCOMPARE(snapshot(dir), before);
+        QCOMPARE(Snapshot(dir), before);
     }
 
     void killedRunLosesItsChangesAndItsLockDoesNotBlock() {
         const QString dir = preparedFolder(QStringLiteral("killed"));
-        const QString driver = copyInto(QStringLiteral(MIMOSA_DRIVER), dir);
+        const QString driver = CopyExecutable(QStringLiteral(MIMOSA_DRIVER), dir);
         QVERIFY(!driver.isEmpty());
-        const auto before = snapshot(dir);
+        const auto before = Snapshot(dir);
 
         QProcess run;
-        run.setProcessEnvironment(offscreen());
+        run.setProcessEnvironment(OffscreenEnvironment());
         run.start(driver, {QStringLiteral("hold")});
         QVERIFY(run.waitForStarted());
         QByteArray out;
@@ -363,7 +291,7 @@ private slots:
         QVERIFY(run.waitForFinished());
 
         // The changes lived in memory only; the dead run's lock stays behind.
-        auto after = snapshot(dir);
+        auto after = Snapshot(dir);
         QVERIFY(after.contains(QStringLiteral("MMZ01.LCK")));
         after.remove(QStringLiteral("MMZ01.LCK"));
         QCOMPARE(after, before);
@@ -381,25 +309,22 @@ private slots:
         QCOMPARE(company, model::cp932::fromUtf8("ミモザ不動産　駅前店"));
         QCOMPARE(margin, std::int16_t(0));
         QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/MMZ01.LCK")));
-        QCOMPARE(readFile(dir + QStringLiteral("/MMZ01.INI")),
-                 QByteArray::fromStdString(m_settingsBytes));
+        QCOMPARE(ReadBytes(dir + QStringLiteral("/MMZ01.INI")), m_folders.files().settings);
     }
 
     void realProgramEndsNormallyFromItsFolder() {
         // The executable finds its files beside itself, wherever it is started from.
         const QString dir = preparedFolder(QStringLiteral("own-folder"));
-        const QString driver = copyInto(QStringLiteral(MIMOSA_DRIVER), dir);
+        const QString driver = CopyExecutable(QStringLiteral(MIMOSA_DRIVER), dir);
         QProcess run;
-        run.setProcessEnvironment(offscreen());
-        run.setWorkingDirectory(m_scratch.path());
+        run.setProcessEnvironment(OffscreenEnvironment());
+        run.setWorkingDirectory(m_folders.filePath(QString()));
         run.start(driver, {QStringLiteral("record")});
         QVERIFY(run.waitForFinished(20000));
         QCOMPARE(run.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(run.readAllStandardOutput()), QStringLiteral("MAIN\n"));
-        QCOMPARE(readFile(dir + QStringLiteral("/MMZ01.INI")),
-                 QByteArray::fromStdString(m_settingsBytes));
-        QCOMPARE(readFile(dir + QStringLiteral("/BUKKEN.DAT")),
-                 QByteArray::fromStdString(m_dataBytes));
+        QCOMPARE(ReadBytes(dir + QStringLiteral("/MMZ01.INI")), m_folders.files().settings);
+        QCOMPARE(ReadBytes(dir + QStringLiteral("/BUKKEN.DAT")), m_folders.files().data);
         QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/MMZ01.LCK")));
     }
 };

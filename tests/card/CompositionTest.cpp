@@ -172,6 +172,21 @@ TEST(Compose, BackgroundFoundWhateverTheCaseOfItsName) {
     EXPECT_EQ(BackgroundPath("/no/such/folder/", fromUtf8("BG01.WMF")), "/no/such/folder/BG01.WMF");
 }
 
+// A background name from the settings file is one file of the application
+// folder, never a path: "../../dev/zero" must not be opened.
+TEST(Compose, ABackgroundNameThatIsAPathGivesNoPicture) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "sub");
+    std::ofstream(dir.path() / "sub" / "BG01.WMF") << "x";
+    for (const char* name : {"../../dev/zero", "/dev/zero", "sub/BG01.WMF", "..", ".", ""}) {
+        model::Settings s = defaults();
+        s.BackgroundFiles[0] = fromUtf8(name);
+        BukkenRecord r = model::SampleRecord();
+        r.Kind = 0;
+        EXPECT_EQ(ComposeSurface(r, s, dir.prefix()).picture1().pictureFile, "") << name;
+    }
+}
+
 TEST(Compose, EmptyRoomHidesTheBox) {
     BukkenRecord r = model::SampleRecord();
     r.RoomNo.clear();

@@ -1,6 +1,7 @@
 // The entry form driven as a user drives it: keys, clicks, input-method
 // commits and pastes; every message box answered through the responder.
 #include "EntryTestSupport.h"
+#include "model/SettingsFile.h"
 
 #include "entry/EntryLineEdit.h"
 #include "entry/EntryTextEdit.h"
@@ -599,6 +600,26 @@ private slots:
         QCOMPARE(line(f.get(), ids::BuildingName)->text(), QStringLiteral("新しい物件"));
         QCOMPARE(line(f.get(), ids::Rent)->text(), QStringLiteral("61000"));
         QCOMPARE(line(f.get(), ids::Code)->text(), QString());
+    }
+
+    void registeredDefaultIsInTheSettingsFileAtOnce() {
+        auto f = openAdd();
+        retype(line(f.get(), ids::BuildingName), QStringLiteral("新しい物件"));
+        m_messages->answer(ui::Answer::No);
+        click(f.get(), ids::RegisterDefault);
+        QVERIFY(!model::ReadWholeFile(model::SettingsFilePath()));
+
+        m_messages->answer(ui::Answer::Yes);
+        click(f.get(), ids::RegisterDefault);
+        // Written before the form takes input again: the default property
+        // lives in the settings file.
+        const auto written = model::ReadWholeFile(model::SettingsFilePath());
+        QVERIFY(written);
+        QCOMPARE(*written, model::SerializeSettings(State().settings));
+        model::Settings back;
+        QVERIFY(model::ParseSettings(*written, back));
+        QCOMPARE(back.DefaultRecord.BuildingName, sj("新しい物件"));
+        QCOMPARE(m_messages->texts().size(), 2); // the two questions, no failure
     }
 
     void cancelChangesNothing_data() {

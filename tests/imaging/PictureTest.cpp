@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace mimosa::test {
 
 using namespace mimosa::imaging;
@@ -229,6 +231,11 @@ private slots:
     void unreadableFilesGiveNoPicture() {
         QTemporaryDir dir;
         QVERIFY(!Picture::Load(dir.filePath("MISSING.WMF").toStdString()));
+        // A FIFO would wait for a writer: it is not opened at all.
+        const QString fifo = dir.filePath(QStringLiteral("FIFO.BMP"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+        QVERIFY(!Picture::Load(fifo.toStdString()));
+        QVERIFY(!Picture::Load(dir.path().toStdString()));
         QVERIFY(!Picture::Load(WriteFile(dir, "EMPTY.WMF", {})));
         QVERIFY(!Picture::Load(WriteFile(dir, "TEXT.BMP", "not a picture at all")));
         // A metafile header with nothing in it gives no extent to draw.

@@ -28,6 +28,8 @@
 #include <memory>
 #include <optional>
 
+#include <sys/stat.h>
+
 namespace mimosa::test {
 
 namespace ids = list::ids;
@@ -600,6 +602,104 @@ private slots:
             QCOMPARE(w.lines().data(w.lines().index(0), list::ListModel::SlotRole).toInt(), 4);
         });
         QCOMPARE(m_boxes->unscripted, 0);
+    }
+
+    // What memory holds, as the file would.
+    static std::string listInMemory() {
+        const model::AppState& st = model::State();
+        return model::SerializePropertyData(st.PropertyList, st.RecordCount);
+    }
+    // A save replaces the file by a new one: a new inode.
+    ino_t dataFileInode() const {
+        struct stat st {};
+        return ::stat(model::PropertyFilePath().c_str(), &st) == 0 ? st.st_ino : 0;
+    }
+
+    void everyChangeIsOnDiskBeforeTheWindowTakesInputAgain_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("登録 of an add") << "add";
+        QTest::newRow("登録 of an edit") << "edit";
+        QTest::newRow("削除") << "delete";
+    }
+    void everyChangeIsOnDiskBeforeTheWindowTakesInputAgain() {
+        QFETCH(QString, change);
+        BukkenList& w = open(fiveProperties());
+        const std::string before = m_app->readDataFile();
+        formStores(w, Rec("F6", "新築ハイツ", "301"));
+        if (change == QLatin1String("add")) {
+            click(w, ids::Add);
+        } else {
+            selectRow(w, 1);
+            if (change == QLatin1String("edit")) {
+                click(w, ids::Edit);
+            } else {
+                m_boxes->answer(ui::Answer::Yes);
+                click(w, ids::Delete);
+            }
+        }
+        QCOMPARE(m_boxes->unscripted, 0);
+        QVERIFY(m_app->readDataFile() != before);
+        QCOMPARE(m_app->readDataFile(), listInMemory());
+    }
+
+    void marksAndCancelsWriteNothing() {
+        BukkenList& w = open(fiveProperties());
+        const ino_t before = dataFileInode();
+        pressRow(w, 0, 10);
+        click(w, ids::MarkAll);
+        click(w, ids::InvertMarks);
+        formCancels(w);
+        click(w, ids::Add);
+        m_boxes->answer(ui::Answer::No);
+        selectRow(w, 2);
+        click(w, ids::Delete);
+        QCOMPARE(dataFileInode(), before);
+    }
+
+    void aFailingSaveIsToldOnceAndTriedAgainAtTheNextChange() {
+        BukkenList& w = open(fiveProperties());
+        const std::string before = m_app->readDataFile();
+        {
+            std::string folder = model::State().AppPath;
+            folder.pop_back();
+            ReadOnlyFolder readOnly(folder);
+            if (!readOnly.active())
+                QSKIP("this file system cannot refuse writes");
+            for (int i = 0; i < 2; ++i) {
+                selectRow(w, 0);
+                m_boxes->answer(ui::Answer::Yes);
+                click(w, ids::Delete);
+            }
+        }
+        QCOMPARE(m_boxes->unscripted, 0);
+        const QStringList told = m_boxes->texts().filter(QStringLiteral("保存できませんでした"));
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told[0].startsWith(QStringLiteral("物件データを保存できませんでした\r\n") +
+                                    QString::fromStdString(model::PropertyFilePath()) +
+                                    QStringLiteral("\r\n理由: ")),
+                 qPrintable(told[0]));
+        QCOMPARE(m_app->readDataFile(), before);
+        QCOMPARE(codes(w), QStringLiteral("C3,D4,E5"));
+        // The folder takes files again: the next change saves all three.
+        formStores(w, Rec("F6", "新築ハイツ", "301"));
+        click(w, ids::Add);
+        QCOMPARE(m_boxes->texts().filter(QStringLiteral("保存できませんでした")).size(), 1);
+        QCOMPARE(m_app->readDataFile(), listInMemory());
+        QCOMPARE(codes(w), QStringLiteral("C3,D4,E5,F6"));
+    }
+
+    void aDamagedFileIsReportedWhenTheWindowLoads() {
+        m_app->writeDataFile(fiveProperties());
+        std::string damaged = m_app->readDataFile();
+        damaged.resize(damaged.size() - 3); // the last record loses its end
+        model::WriteFileAtomic(model::PropertyFilePath(), damaged);
+        BukkenList w;
+        QCOMPARE(w.lines().rowCount(), 4);
+        QCOMPARE(m_boxes->seen.size(), 1);
+        QCOMPARE(m_boxes->seen[0].icon, ui::Icon::Exclamation);
+        QVERIFY2(m_boxes->seen[0].text.contains(QStringLiteral("先頭から 4 件を読み込み")),
+                 qPrintable(m_boxes->seen[0].text));
+        QCOMPARE(model::ReadWholeFile(model::PropertyBackupFilePath()), damaged);
     }
 
     void closeThatCannotSaveKeepsTheWindowLoaded() {

@@ -6,6 +6,8 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace mimosa::test {
 
@@ -106,6 +108,95 @@ TEST_F(AtomicFileTest, DiskFullHalfwayThroughTheWrite) {
         EXPECT_EQ(read("a.dat"), "new");
         EXPECT_EQ(names(), std::vector<std::string>{"a.dat"});
     }
+}
+
+// Entries in a file's place that are not regular files. Device nodes are
+// made in the scratch folder with the numbers of /dev/null and /dev/zero
+// (root only); no system device is touched.
+struct NotAFile {
+    const char* name;
+    bool (*make)(const std::string& at, const std::string& dir);
+};
+
+bool makeDevice(const std::string& at, unsigned minor) {
+    return mknod(at.c_str(), S_IFCHR | 0666, makedev(1, minor)) == 0;
+}
+
+const NotAFile kNotFiles[] = {
+    {"Folder",
+     [](const std::string& at, const std::string&) { return mkdir(at.c_str(), 0755) == 0; }},
+    {"Fifo",
+     [](const std::string& at, const std::string&) { return mkfifo(at.c_str(), 0644) == 0; }},
+    {"NullDevice", [](const std::string& at, const std::string&) { return makeDevice(at, 3); }},
+    {"ZeroDevice", [](const std::string& at, const std::string&) { return makeDevice(at, 5); }},
+    {"LinkToADevice",
+     [](const std::string& at, const std::string& dir) {
+         return makeDevice(dir + "/zero", 5) && symlink((dir + "/zero").c_str(), at.c_str()) == 0;
+     }},
+    {"LinkToAFifo",
+     [](const std::string& at, const std::string& dir) {
+         return mkfifo((dir + "/fifo").c_str(), 0644) == 0 &&
+                symlink((dir + "/fifo").c_str(), at.c_str()) == 0;
+     }},
+};
+
+class NotAFileTest : public AtomicFileTest, public ::testing::WithParamInterface<NotAFile> {
+protected:
+    void SetUp() override {
+        AtomicFileTest::SetUp();
+        if (!GetParam().make(path("BUKKEN.DAT"), m_dir.string()))
+            GTEST_SKIP() << "cannot make this entry here (device nodes need root)";
+        stat(path("BUKKEN.DAT").c_str(), &m_before);
+        m_names = names();
+    }
+    // The entry, and whatever it leads to, as it was.
+    void expectUntouched() {
+        struct stat now {};
+        ASSERT_EQ(stat(path("BUKKEN.DAT").c_str(), &now), 0);
+        EXPECT_EQ(now.st_mode, m_before.st_mode);
+        EXPECT_EQ(now.st_rdev, m_before.st_rdev);
+        EXPECT_EQ(now.st_ino, m_before.st_ino);
+        EXPECT_EQ(names(), m_names);
+    }
+    struct stat m_before {};
+    std::vector<std::string> m_names;
+};
+
+TEST_P(NotAFileTest, IsNeitherReadNorReplaced) {
+    // A FIFO would wait for a writer and a zero device never end: refused
+    // before anything is read.
+    const ReadResult got = ReadRegularFile(path("BUKKEN.DAT"));
+    EXPECT_FALSE(got.bytes);
+    EXPECT_FALSE(got.missing());
+    EXPECT_TRUE(ExistsButIsNotARegularFile(path("BUKKEN.DAT")));
+    const WriteResult saved = WriteFileAtomic(path("BUKKEN.DAT"), "new bytes");
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(saved.errorNumber == NotARegularFile || saved.errorNumber == EISDIR) << saved.error;
+    EXPECT_FALSE(ReasonText(saved.errorNumber).empty());
+    expectUntouched();
+}
+
+INSTANTIATE_TEST_SUITE_P(AtomicFile, NotAFileTest, ::testing::ValuesIn(kNotFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AtomicFileTest, AFileLargerThanTheBoundIsNotRead) {
+    write("a.dat", std::string(5000, 'x'));
+    const ReadResult got = ReadRegularFile(path("a.dat"), 4096);
+    EXPECT_FALSE(got.bytes);
+    EXPECT_EQ(got.errorNumber, EFBIG);
+    EXPECT_EQ(ReadRegularFile(path("a.dat"), 5000).bytes, std::string(5000, 'x'));
+    EXPECT_TRUE(ReadRegularFile(path("none.dat")).missing());
+}
+
+TEST_F(AtomicFileTest, AModeThatLocksTheOwnerOutIsNotPassedOn) {
+    write("a.dat", "x");
+    ASSERT_EQ(chmod(path("a.dat").c_str(), 0), 0);
+    ASSERT_TRUE(WriteFileAtomic(path("a.dat"), "y"));
+    struct stat st {};
+    ASSERT_EQ(stat(path("a.dat").c_str(), &st), 0);
+    const mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
 }
 
 } // namespace

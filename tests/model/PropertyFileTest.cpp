@@ -83,9 +83,13 @@ class PropertyFileTest : public ModelTest {
 protected:
     std::vector<int> load() {
         std::vector<int> lines;
-        LoadPropertyFile([&](int slot) { lines.push_back(slot); });
+        m_report = LoadPropertyFile([&](int slot) { lines.push_back(slot); });
         return lines;
     }
+    bool reportSays(const std::string& utf8) const {
+        return m_report.find(utf8) != std::string::npos;
+    }
+    std::string m_report; // what the last load has to tell
     std::vector<std::string> loadedCodes() const {
         std::vector<std::string> codes;
         for (int i = 0; i < State().RecordCount; ++i)
@@ -193,6 +197,8 @@ TEST_P(PropertyDamageTest, LoadsEveryWholeRecordAndSavesOnlyThose) {
         slots.push_back(i);
     EXPECT_EQ(lines, slots);
     EXPECT_TRUE(m_events.empty());
+    // A load that leaves something behind says so, and only then.
+    EXPECT_EQ(m_report.empty(), !c.lossy) << m_report;
 
     // The save writes exactly the loaded records, each as the writer forms it.
     std::vector<BukkenRecord> expected(State().PropertyList.begin(),
@@ -259,6 +265,7 @@ TEST_P(PropertyCountTest, LoadsAtMostMaxRecords) {
     ASSERT_TRUE(SavePropertyFile());
     EXPECT_EQ(read("BUKKEN.DAT"), file.substr(0, RecordStart(file, loaded)));
     EXPECT_EQ(std::filesystem::exists(path("BUKKEN.DAT.bak")), lossy);
+    EXPECT_EQ(reportSays("3000 件を超える物件があります"), lossy) << m_report;
 }
 
 INSTANTIATE_TEST_SUITE_P(Property, PropertyCountTest,
@@ -337,6 +344,7 @@ TEST_F(PropertyFileTest, SaveThatCannotReplaceTheFileKeepsItSilently) {
 
 TEST_F(PropertyFileTest, FileThatCannotBeReadIsKeptAsideBeforeTheNextSave) {
     const std::string old = Fixture("three-records.dat");
+    write("BUKKEN.DAT.bak", "an older backup");
     write("BUKKEN.DAT", old);
     ASSERT_EQ(chmod(path("BUKKEN.DAT").c_str(), 0), 0);
     ASSERT_EQ(chmod(m_dir.c_str(), 0777), 0);
@@ -350,7 +358,43 @@ TEST_F(PropertyFileTest, FileThatCannotBeReadIsKeptAsideBeforeTheNextSave) {
     EXPECT_TRUE(saved.ok);
     EXPECT_EQ(read("BUKKEN.DAT"), "");
     EXPECT_EQ(read("BUKKEN.DAT.bak"), old);
-    EXPECT_TRUE(m_events.empty());
+    EXPECT_EQ(read("BUKKEN.DAT.bak.1"), "an older backup");
+    EXPECT_TRUE(reportSays("物件データを読めませんでした\r\n" + path("BUKKEN.DAT") +
+                           "\r\n理由: アクセスが許可されていません"))
+        << m_report;
+    EXPECT_TRUE(reportSays("移しました:\r\n" + path("BUKKEN.DAT.bak"))) << m_report;
+}
+
+TEST_F(PropertyFileTest, DamageIsReportedAndEveryOlderBackupKept) {
+    const std::string good = Fixture("three-records.dat");
+    // One flipped byte in the second record's rent.
+    std::string damaged = good;
+    damaged.replace(damaged.find(" 128000 "), 8, " 12x000 ");
+    write("BUKKEN.DAT.bak", "backup of last week");
+    write("BUKKEN.DAT.bak.1", "backup of last month");
+    write("BUKKEN.DAT", damaged);
+    load();
+    EXPECT_EQ(State().RecordCount, 1);
+    EXPECT_EQ(m_report, "物件データの途中に読めない物件がありました。\r\n"
+                        "先頭から 1 件を読み込み、そこから後は読み込んでいません。\r\n"
+                        "元のファイルは次の名前で残しました:\r\n" +
+                            path("BUKKEN.DAT.bak"));
+    EXPECT_EQ(read("BUKKEN.DAT.bak"), damaged);
+    EXPECT_EQ(read("BUKKEN.DAT.bak.1"), "backup of last week");
+    EXPECT_EQ(read("BUKKEN.DAT.bak.2"), "backup of last month");
+    // The same damage at the next start pushes nothing further down.
+    load();
+    EXPECT_EQ(read("BUKKEN.DAT.bak.1"), "backup of last week");
+    EXPECT_FALSE(std::filesystem::exists(path("BUKKEN.DAT.bak.3")));
+}
+
+TEST_F(PropertyFileTest, ADataFileThatIsAFolderIsReportedAndLeftAlone) {
+    std::filesystem::create_directory(path("BUKKEN.DAT"));
+    load();
+    EXPECT_EQ(State().RecordCount, 0);
+    EXPECT_TRUE(reportSays("ファイルではなくフォルダです")) << m_report;
+    EXPECT_TRUE(std::filesystem::is_directory(path("BUKKEN.DAT")));
+    EXPECT_FALSE(std::filesystem::exists(path("BUKKEN.DAT.bak")));
 }
 
 } // namespace

@@ -34,8 +34,9 @@ protected:
     }
     void loadFrom(const std::string& bytes) {
         write("MMZ01.INI", bytes);
-        LoadSettings();
+        m_report = LoadSettings();
     }
+    std::string m_report; // what the last load has to tell
     bool messageShown() const {
         for (const auto& e : m_events)
             if (e == "notice:データを初期化します")
@@ -110,9 +111,16 @@ TEST_P(SettingsShortFileTest, IsTreatedAsMissing) {
     std::string file = defaultsFile();
     // Values that differ from the defaults, so a mix would show.
     file.replace(file.find(" 1 \r\n"), 5, " 7 \r\n");
-    loadFrom(file.substr(0, GetParam().cut(file)));
+    const std::string cut = file.substr(0, GetParam().cut(file));
+    loadFrom(cut);
     EXPECT_TRUE(messageShown());
     EXPECT_EQ(State().settings, defaults());
+    // The short file is kept whole beside the defaults, and the user told.
+    EXPECT_EQ(read("MMZ01.INI.bak"), cut);
+    EXPECT_NE(m_report.find("設定ファイルが途中で終わっていたため、初期設定に戻しました"),
+              std::string::npos)
+        << m_report;
+    EXPECT_NE(m_report.find(path("MMZ01.INI.bak")), std::string::npos) << m_report;
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, SettingsShortFileTest, ::testing::ValuesIn(kShortCases),
@@ -177,6 +185,7 @@ struct ItemCase {
     const char* from; // UTF-8, found in the fixture
     const char* to;
     bool (*check)(const Settings& loaded, const Settings& defaults);
+    const char* badItems = ""; // as the report lists them
 };
 
 const ItemCase kItemCases[] = {
@@ -187,15 +196,17 @@ const ItemCase kItemCases[] = {
          Settings e = d;
          e.PrintScale = 0; // the value before loading
          return s == e;
-     }},
+     },
+     "4"},
     {"MarginTooLargeKeepsOldValue", "\"\r\n 1 \r\n 0 \r\n", "\"\r\n 1 \r\n 99999 \r\n",
-     [](const Settings& s, const Settings& d) { return s == d; }},
+     [](const Settings& s, const Settings& d) { return s == d; }, "5"},
     {"RentTooLargeKeepsOldValue", " 50000 ", " 9999999999 ",
      [](const Settings& s, const Settings& d) {
          Settings e = d;
          e.DefaultRecord.Rent = 0;
          return s == e;
-     }},
+     },
+     "27"},
     {"BlankLinesBeforeItems", "\"\r\n 1 \r\n", "\"\r\n\r\n\r\n  1 \r\n\r\n",
      [](const Settings& s, const Settings& d) { return s == d; }},
     {"ItalicFlagRead", "-1\r\n", "0\r\n",
@@ -220,7 +231,7 @@ const ItemCase kItemCases[] = {
 
 class SettingsItemTest : public SettingsFileTest, public ::testing::WithParamInterface<ItemCase> {};
 
-TEST_P(SettingsItemTest, LoadsWithoutMessage) {
+TEST_P(SettingsItemTest, LoadsAndReportsTheItemsThatFail) {
     const ItemCase& c = GetParam();
     std::string file = defaultsFile();
     const std::string from = Sj(c.from);
@@ -231,6 +242,15 @@ TEST_P(SettingsItemTest, LoadsWithoutMessage) {
     loadFrom(file);
     EXPECT_FALSE(messageShown());
     EXPECT_TRUE(c.check(State().settings, d)) << SerializeSettings(State().settings);
+    if (*c.badItems) {
+        EXPECT_NE(m_report.find(std::string("項目 ") + c.badItems + " は 0 または空"),
+                  std::string::npos)
+            << m_report;
+        EXPECT_EQ(read("MMZ01.INI.bak"), file);
+    } else {
+        EXPECT_EQ(m_report, "");
+        EXPECT_FALSE(std::filesystem::exists(path("MMZ01.INI.bak")));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, SettingsItemTest, ::testing::ValuesIn(kItemCases),
@@ -252,6 +272,46 @@ TEST_F(SettingsFileTest, SaveIntoReadOnlyFolderKeepsOldFileSilently) {
     EXPECT_TRUE(m_events.empty());
     EXPECT_EQ(std::filesystem::directory_iterator(m_dir)->path().filename(), "MMZ01.INI");
 }
+
+TEST_F(SettingsFileTest, AFileThatCannotBeReadIsMovedAsideAndReported) {
+    const std::string old = defaultsFile();
+    write("MMZ01.INI", old);
+    ASSERT_EQ(chmod(path("MMZ01.INI").c_str(), 0), 0);
+    ASSERT_EQ(chmod(m_dir.c_str(), 0777), 0);
+    AsUnprivileged([&] { m_report = LoadSettings(); });
+    chmod(m_dir.c_str(), 0755);
+    EXPECT_TRUE(messageShown());
+    EXPECT_EQ(read("MMZ01.INI.bak"), old);
+    EXPECT_FALSE(std::filesystem::exists(path("MMZ01.INI")));
+    EXPECT_NE(m_report.find("理由: アクセスが許可されていません"), std::string::npos) << m_report;
+    EXPECT_NE(m_report.find("移しました:\r\n" + path("MMZ01.INI.bak")), std::string::npos)
+        << m_report;
+}
+
+TEST_F(SettingsFileTest, AMissingFileSaysOnlyThatTheDefaultsAreInstalled) {
+    EXPECT_EQ(LoadSettings(), "");
+    EXPECT_TRUE(messageShown());
+    EXPECT_FALSE(std::filesystem::exists(path("MMZ01.INI.bak")));
+}
+
+class ExportPathTest : public SettingsFileTest,
+                       public ::testing::WithParamInterface<std::pair<const char*, bool>> {};
+
+// Pages and exports never go to the folder the program happened to start in.
+TEST_P(ExportPathTest, ANotAbsoluteFolderBecomesTheApplicationFolder) {
+    const auto [stored, kept] = GetParam();
+    std::string file = defaultsFile();
+    const std::string item = "\"" + State().AppPath + "\"";
+    file.replace(file.find(item), item.size(), std::string("\"") + stored + "\"");
+    loadFrom(file);
+    EXPECT_EQ(State().settings.ExportPath, kept ? std::string(stored) : State().AppPath);
+    EXPECT_EQ(m_report, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, ExportPathTest,
+                         ::testing::Values(std::pair{"", false}, std::pair{"export/", false},
+                                           std::pair{"./", false}, std::pair{"../out/", false},
+                                           std::pair{"/srv/pages/", true}, std::pair{"/", true}));
 
 } // namespace
 } // namespace mimosa::test

@@ -8,6 +8,7 @@
 #include "settings/SettingIds.h"
 #include "settings/SettingsDialogHost.h"
 #include "support/MessageAnswerer.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/ScratchApp.h"
 #include "ui/FontService.h"
 #include "ui/Twips.h"
@@ -89,6 +90,10 @@ private slots:
     void installedJapaneseFacesAreOffered();
     void hostOpensTheDialogModally();
     void settingsSurviveARestart();
+    void okSavesTheSettingsFileAtOnce();
+    void okThatCannotSaveSaysSoOnceAndKeepsTheSettings();
+    void relativeExportPathBecomesTheApplicationFolder_data();
+    void relativeExportPathBecomesTheApplicationFolder();
 
 private:
     std::unique_ptr<Setting> open(const QStringList& families = Families);
@@ -843,6 +848,72 @@ void SettingDialogTest::settingsSurviveARestart() {
     QCOMPARE(control<QLineEdit>(ids::MailAddress)->text(), QStringLiteral("info@mimosa.jp"));
     QCOMPARE(control<QLineEdit>(ids::PageTitle)->text(), QStringLiteral("ミモザ沿線情報"));
     QCOMPARE(control<QLineEdit>(ids::TransactionType)->text(), QString());
+}
+
+void SettingDialogTest::okSavesTheSettingsFileAtOnce() {
+    const QString file = m_app->path() + QStringLiteral("/MMZ01.INI");
+    m_dialog = open();
+    type(ids::CompanyName, QStringLiteral("ミモザ不動産"));
+    QTest::mouseClick(control<QPushButton>(ids::Cancel), Qt::LeftButton); // ｷｬﾝｾﾙ
+    QVERIFY(!QFile::exists(file));
+
+    m_dialog = open();
+    type(ids::CompanyName, QStringLiteral("ミモザ不動産"));
+    clickOk();
+    QVERIFY(accepted());
+    QVERIFY(m_boxes->seen.isEmpty());
+    // On disk before the main window takes input again.
+    QCOMPARE(model::ReadWholeFile(model::SettingsFilePath()),
+             model::SerializeSettings(model::State().settings));
+    QCOMPARE(model::State().settings.CompanyName, bytes("ミモザ不動産"));
+}
+
+void SettingDialogTest::okThatCannotSaveSaysSoOnceAndKeepsTheSettings() {
+    {
+        ReadOnlyFolder readOnly(m_app->path().toStdString());
+        if (!readOnly.active())
+            QSKIP("this file system cannot refuse writes");
+        for (const char* company : {"一度目の会社", "二度目の会社"}) {
+            m_dialog = open();
+            type(ids::CompanyName, QString::fromUtf8(company));
+            clickOk();
+            QVERIFY(accepted());
+            QCOMPARE(model::State().settings.CompanyName, bytes(company));
+        }
+    }
+    // Told once, with the file and the reason; the second failure is quiet.
+    QCOMPARE(m_boxes->seen.size(), 1);
+    QVERIFY2(m_boxes->texts()[0].startsWith(QStringLiteral("設定を保存できませんでした\r\n") +
+                                            m_app->path() + QStringLiteral("/MMZ01.INI\r\n理由: ")),
+             qPrintable(m_boxes->texts()[0]));
+    QVERIFY(!QFile::exists(m_app->path() + QStringLiteral("/MMZ01.INI")));
+    // The next change saves everything.
+    m_dialog = open();
+    clickOk();
+    QCOMPARE(m_boxes->seen.size(), 1);
+    model::Settings back;
+    QVERIFY(model::ParseSettings(*model::ReadWholeFile(model::SettingsFilePath()), back));
+    QCOMPARE(back.CompanyName, bytes("二度目の会社"));
+}
+
+void SettingDialogTest::relativeExportPathBecomesTheApplicationFolder_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("a name") << "export";
+    QTest::newRow("dot") << ".";
+    QTest::newRow("parent") << "../";
+}
+
+void SettingDialogTest::relativeExportPathBecomesTheApplicationFolder() {
+    QFETCH(QString, typed);
+    m_dialog = open();
+    type(ids::ExportPath, typed);
+    clickOk();
+    QVERIFY(accepted());
+    QCOMPARE(m_boxes->texts(),
+             QStringList{QStringLiteral("外部出力パスが / で始まっていません。\r\n"
+                                        "次のアプリケーションフォルダに出力します:\r\n") +
+                         m_app->path() + QLatin1Char('/')});
+    QCOMPARE(model::State().settings.ExportPath, model::State().AppPath);
 }
 
 } // namespace mimosa::test
