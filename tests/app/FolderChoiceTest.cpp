@@ -9,6 +9,7 @@
 #include "model/PropertyFile.h"
 #include "model/SettingsFile.h"
 #include "support/MessageAnswerer.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/WhenShown.h"
 #include "ui/ShippedFiles.h"
 
@@ -17,8 +18,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <unistd.h>
 
 Q_DECLARE_METATYPE(mimosa::app::CommandLine::Action)
 
@@ -176,17 +175,16 @@ private slots:
     }
 
     void readOnlyBuildFolderSendsTheDataToTheUsersFolder() {
-        if (::geteuid() == 0)
-            QSKIP("root may write into any folder");
         const QString base = freshFolder();
         const QString exe = base + QStringLiteral("/bin");
         QDir().mkpath(exe);
         for (const QString& name : Backgrounds)
             QVERIFY(writeFile(exe + QLatin1Char('/') + name, "x"));
-        QFile::setPermissions(exe, QFile::ReadOwner | QFile::ExeOwner);
         const QString user = base + QStringLiteral("/user");
+        ReadOnlyFolder readOnly(QFile::encodeName(exe).toStdString());
+        if (!readOnly.active())
+            QSKIP("this file system cannot refuse writes");
         QCOMPARE(app::ChooseAppFolder(QString(), exe, user).folder, user);
-        QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     void userFolderThatCannotBeMadeIsSaid() {
@@ -370,6 +368,28 @@ private slots:
         QCOMPARE(first.state(), QProcess::Running);
         first.kill();
         first.waitForFinished();
+    }
+
+    void readOnlyFolderIsRefused() {
+        const QString dir = freshFolder();
+        QProcess run;
+        {
+            ReadOnlyFolder readOnly(QFile::encodeName(dir).toStdString());
+            if (!readOnly.active())
+                QSKIP("this file system cannot refuse writes");
+            run.setProcessEnvironment(offscreen());
+            run.start(QStringLiteral(MIMOSA_DRIVER),
+                      {QStringLiteral("record"), QStringLiteral("--folder"), dir});
+            QVERIFY(run.waitForFinished(20000));
+        }
+        const QString out = QString::fromUtf8(run.readAllStandardOutput());
+        QVERIFY2(out.startsWith(QStringLiteral(
+                     "BOX\tExclamation\tこのフォルダには書き込めないため、起動できません。")),
+                 qPrintable(out));
+        QVERIFY(!out.contains(QStringLiteral("MAIN")));
+        QCOMPARE(run.exitCode(), 1);
+        QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
     }
 
     void helpAndVersionNeedNoDisplay() {

@@ -262,6 +262,22 @@ run_installed() {
   grep -q "フォルダがありません: $scratch/no-such-folder" "$scratch/program.log" ||
     fail "no message for a missing folder"
   [ ! -e "$scratch/no-such-folder" ] || fail "a missing folder was made"
+
+  # A folder that cannot be written is refused at start and stays as it was.
+  # Root may write anywhere, so the program then runs as nobody.
+  local readonly=$scratch/$tag-readonly
+  mkdir -p "$readonly"
+  chmod 555 "$readonly"
+  if [ "$(id -u)" -eq 0 ]; then as=(setpriv --reuid=65534 --regid=65534 --clear-groups --); fi
+  start "$program" "$scratch/$tag-home3" --folder "$readonly"
+  pid=$started
+  as=()
+  window "$box" >/dev/null
+  shot "$tag-readonly"
+  answer "$box"
+  finish "$pid"
+  [ "$code" != 0 ] || fail "a read-only folder was accepted"
+  [ -z "$(ls -A "$readonly")" ] || fail "files written into the read-only folder"
 }
 
 # --help and --version need no display.
