@@ -1,12 +1,10 @@
 // The command line, the choice of the application folder, the backgrounds a
 // new folder is given, and where the shipped guide and sounds are found.
 #include "app/FolderChoice.h"
+#include "AppFolder.h"
 #include "app/Startup.h"
 #include "model/AppState.h"
-#include "model/Cp932.h"
 #include "model/Cp932Qt.h"
-#include "model/Hooks.h"
-#include "model/PropertyFile.h"
 #include "model/SettingsFile.h"
 #include "support/MessageAnswerer.h"
 #include "support/ReadOnlyFolder.h"
@@ -27,16 +25,6 @@ using app::CommandLine;
 
 namespace {
 
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
 const QStringList Backgrounds = {QStringLiteral("BG01.WMF"), QStringLiteral("BG02.WMF"),
                                  QStringLiteral("BG03.WMF")};
 
@@ -53,12 +41,6 @@ class FolderChoiceTest : public QObject {
         const QString dir = m_scratch.filePath(QStringLiteral("f%1").arg(++m_count));
         QDir().mkpath(dir);
         return dir;
-    }
-
-    static QProcessEnvironment offscreen() {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        return env;
     }
 
 private slots:
@@ -153,9 +135,9 @@ private slots:
         const QString exe = base + QStringLiteral("/bin");
         QDir().mkpath(exe);
         for (const QString& name : exeFiles)
-            QVERIFY(writeFile(exe + QLatin1Char('/') + name, "x"));
+            QVERIFY(WriteBytes(exe + QLatin1Char('/') + name, "x"));
         QDir().mkpath(base + QStringLiteral("/shop"));
-        QVERIFY(writeFile(base + QStringLiteral("/file"), "x"));
+        QVERIFY(WriteBytes(base + QStringLiteral("/file"), "x"));
         const QString user = base + QStringLiteral("/home/.local/share/mimosacard");
 
         // A relative --folder is taken from the working folder.
@@ -179,9 +161,9 @@ private slots:
         const QString exe = base + QStringLiteral("/bin");
         QDir().mkpath(exe);
         for (const QString& name : Backgrounds)
-            QVERIFY(writeFile(exe + QLatin1Char('/') + name, "x"));
+            QVERIFY(WriteBytes(exe + QLatin1Char('/') + name, "x"));
         const QString user = base + QStringLiteral("/user");
-        ReadOnlyFolder readOnly(QFile::encodeName(exe).toStdString());
+        ReadOnlyFolder readOnly(NativePath(exe));
         if (!readOnly.active())
             QSKIP("this file system cannot refuse writes");
         QCOMPARE(app::ChooseAppFolder(QString(), exe, user).folder, user);
@@ -189,7 +171,7 @@ private slots:
 
     void userFolderThatCannotBeMadeIsSaid() {
         const QString base = freshFolder();
-        QVERIFY(writeFile(base + QStringLiteral("/home"), "not a folder"));
+        QVERIFY(WriteBytes(base + QStringLiteral("/home"), "not a folder"));
         const QString user = base + QStringLiteral("/home/.local/share/mimosacard");
         const app::FolderChoice choice = app::ChooseAppFolder(QString(), base, user);
         QCOMPARE(choice.error, QStringLiteral("データフォルダを作成できません: %1").arg(user));
@@ -202,24 +184,24 @@ private slots:
             dir, {QStringLiteral("/nonexistent"), empty, QStringLiteral(MIMOSA_APP_DIR)});
         QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), Backgrounds);
         for (const QString& name : Backgrounds)
-            QCOMPARE(readFile(dir + '/' + name),
-                     readFile(QStringLiteral(MIMOSA_APP_DIR "/") + name));
+            QCOMPARE(ReadBytes(dir + '/' + name),
+                     ReadBytes(QStringLiteral(MIMOSA_APP_DIR "/") + name));
     }
 
     void theShopsOwnBackgroundIsKept() {
         const QString dir = freshFolder();
-        QVERIFY(writeFile(dir + QStringLiteral("/BG02.WMF"), "the shop's own"));
+        QVERIFY(WriteBytes(dir + QStringLiteral("/BG02.WMF"), "the shop's own"));
         app::SeedBackgrounds(dir, {QStringLiteral(MIMOSA_APP_DIR)});
-        QCOMPARE(readFile(dir + QStringLiteral("/BG02.WMF")), QByteArray("the shop's own"));
-        QCOMPARE(readFile(dir + QStringLiteral("/BG01.WMF")),
-                 readFile(QStringLiteral(MIMOSA_APP_DIR "/BG01.WMF")));
+        QCOMPARE(ReadBytes(dir + QStringLiteral("/BG02.WMF")), QByteArray("the shop's own"));
+        QCOMPARE(ReadBytes(dir + QStringLiteral("/BG01.WMF")),
+                 ReadBytes(QStringLiteral(MIMOSA_APP_DIR "/BG01.WMF")));
         QVERIFY(QFileInfo::exists(dir + QStringLiteral("/BG03.WMF")));
     }
 
     void aFolderInUseIsNotSeededAgain() {
         // A background the shop removed stays removed.
         const QString dir = freshFolder();
-        QVERIFY(writeFile(dir + QStringLiteral("/MMZ01.INI"), ""));
+        QVERIFY(WriteBytes(dir + QStringLiteral("/MMZ01.INI"), ""));
         app::SeedBackgrounds(dir, {QStringLiteral(MIMOSA_APP_DIR)});
         QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("MMZ01.INI")});
@@ -229,7 +211,7 @@ private slots:
         const QString prefix = freshFolder();
         const QString share = prefix + QStringLiteral("/share/mimosacard");
         QDir().mkpath(share);
-        QVERIFY(writeFile(share + QStringLiteral("/MMZ01.HTM"), "guide"));
+        QVERIFY(WriteBytes(share + QStringLiteral("/MMZ01.HTM"), "guide"));
         const QStringList folders = ui::ShippedFolders(prefix + QStringLiteral("/bin"));
         QCOMPARE(folders.value(0), prefix + QStringLiteral("/bin"));
         QCOMPARE(folders.value(1), share);
@@ -237,7 +219,7 @@ private slots:
         // From the XDG data folders, when not beside this executable.
         const QString data = freshFolder();
         QDir().mkpath(data + QStringLiteral("/mimosacard"));
-        QVERIFY(writeFile(data + QStringLiteral("/mimosacard/JAPYEAH.WAV"), "sound"));
+        QVERIFY(WriteBytes(data + QStringLiteral("/mimosacard/JAPYEAH.WAV"), "sound"));
         qputenv("XDG_DATA_DIRS", QFile::encodeName(data));
         qputenv("XDG_DATA_HOME", QFile::encodeName(freshFolder()));
         const QString appDir = freshFolder();
@@ -245,7 +227,7 @@ private slots:
         QCOMPARE(ui::ShippedFile(QStringLiteral("JAPYEAH.WAV")),
                  data + QStringLiteral("/mimosacard/JAPYEAH.WAV"));
         // A copy in the application folder comes first.
-        QVERIFY(writeFile(appDir + QStringLiteral("/JAPYEAH.WAV"), "the shop's"));
+        QVERIFY(WriteBytes(appDir + QStringLiteral("/JAPYEAH.WAV"), "the shop's"));
         QCOMPARE(ui::ShippedFile(QStringLiteral("JAPYEAH.WAV")),
                  appDir + QStringLiteral("/JAPYEAH.WAV"));
         // Nowhere: the application folder's name, for the message.
@@ -303,34 +285,21 @@ private slots:
         QCOMPARE(log.texts(), QStringList{QStringLiteral("データを初期化します")});
         QCOMPARE(QFile::decodeName(appPath.c_str()), dir + '/');
         model::Settings read;
-        QVERIFY(
-            model::ParseSettings(readFile(dir + QStringLiteral("/MMZ01.INI")).toStdString(), read));
+        QVERIFY(model::ParseSettings(ReadBytes(dir + QStringLiteral("/MMZ01.INI")).toStdString(),
+                                     read));
         // The export folder follows the folder the program works in.
         QCOMPARE(read.ExportPath, model::cp932::fromQString(dir + '/'));
         QVERIFY(QFileInfo::exists(dir + QStringLiteral("/BUKKEN.DAT")));
         for (const QString& name : Backgrounds)
-            QCOMPARE(readFile(dir + '/' + name),
-                     readFile(QStringLiteral(MIMOSA_APP_DIR "/") + name));
+            QCOMPARE(ReadBytes(dir + '/' + name),
+                     ReadBytes(QStringLiteral(MIMOSA_APP_DIR "/") + name));
     }
 
     void folderCopiedFromElsewhereWorksUnchanged() {
-        // MMZ01.INI and BUKKEN.DAT of an older build folder, copied as they are.
-        model::ResetState();
-        model::State().AppPath = "/home/shop/mimosacard/build/app/";
-        model::GetHooks() = {};
-        model::InitDefaults();
-        model::Settings settings = model::State().settings;
-        settings.CompanyName = model::cp932::fromUtf8("ミモザ不動産　駅前店");
-        settings.SoundOn = 0;
-        model::BukkenRecord record = model::SampleRecord();
-        record.Code = model::FitCode("A00001");
-        const QByteArray settingsBytes =
-            QByteArray::fromStdString(model::SerializeSettings(settings));
-        const QByteArray dataBytes =
-            QByteArray::fromStdString(model::SerializePropertyData({record}, 1));
+        // MMZ01.INI and BUKKEN.DAT of a folder in use elsewhere, copied as they are.
+        const UsedFolderFiles used;
         const QString dir = freshFolder();
-        QVERIFY(writeFile(dir + QStringLiteral("/MMZ01.INI"), settingsBytes));
-        QVERIFY(writeFile(dir + QStringLiteral("/BUKKEN.DAT"), dataBytes));
+        QVERIFY(used.writeInto(dir));
 
         MessageAnswerer log;
         int count = -1;
@@ -341,53 +310,43 @@ private slots:
         QCOMPARE(app::RunProgram({QStringLiteral("mimosacard"), QStringLiteral("--folder"), dir}),
                  0);
         QVERIFY(log.seen.isEmpty());
-        QCOMPARE(count, 1);
-        QCOMPARE(readFile(dir + QStringLiteral("/MMZ01.INI")), settingsBytes);
-        QCOMPARE(readFile(dir + QStringLiteral("/BUKKEN.DAT")), dataBytes);
+        QCOMPARE(count, 3);
+        QCOMPARE(ReadBytes(dir + QStringLiteral("/MMZ01.INI")), used.settings);
+        QCOMPARE(ReadBytes(dir + QStringLiteral("/BUKKEN.DAT")), used.data);
         // A folder in use gets no backgrounds; its export folder stays the old one.
         QCOMPARE(QDir(dir).entryList({QStringLiteral("*.WMF")}, QDir::Files), QStringList());
     }
 
     void secondCopyOnTheSameFolderIsRefused() {
         const QString dir = freshFolder();
-        QProcess first;
-        first.setProcessEnvironment(offscreen());
-        first.start(QStringLiteral(MIMOSA_DRIVER),
-                    {QStringLiteral("hold"), QStringLiteral("--folder"), dir});
-        QByteArray out;
-        QTRY_VERIFY2_WITH_TIMEOUT((out += first.readAllStandardOutput()).contains("READY"),
-                                  out.constData(), 20000);
+        ProgramRun first(QStringLiteral(MIMOSA_DRIVER));
+        first.start({QStringLiteral("hold"), QStringLiteral("--folder"), dir});
+        QVERIFY2(first.waitForOutput("READY"), first.output().constData());
 
-        QProcess second;
-        second.setProcessEnvironment(offscreen());
-        second.start(QStringLiteral(MIMOSA_DRIVER),
-                     {QStringLiteral("record"), QStringLiteral("--folder=") + dir});
-        QVERIFY(second.waitForFinished(20000));
-        QCOMPARE(QString::fromUtf8(second.readAllStandardOutput()),
+        ProgramRun second(QStringLiteral(MIMOSA_DRIVER));
+        second.start({QStringLiteral("record"), QStringLiteral("--folder=") + dir});
+        QVERIFY(second.waitForEnd());
+        QCOMPARE(QString::fromUtf8(second.output()),
                  QStringLiteral("BOX\tExclamation\t既に実行しています\n"));
-        QCOMPARE(first.state(), QProcess::Running);
-        first.kill();
-        first.waitForFinished();
+        QCOMPARE(first.process().state(), QProcess::Running);
     }
 
     void readOnlyFolderIsRefused() {
         const QString dir = freshFolder();
-        QProcess run;
+        ProgramRun run(QStringLiteral(MIMOSA_DRIVER));
         {
-            ReadOnlyFolder readOnly(QFile::encodeName(dir).toStdString());
+            ReadOnlyFolder readOnly(NativePath(dir));
             if (!readOnly.active())
                 QSKIP("this file system cannot refuse writes");
-            run.setProcessEnvironment(offscreen());
-            run.start(QStringLiteral(MIMOSA_DRIVER),
-                      {QStringLiteral("record"), QStringLiteral("--folder"), dir});
-            QVERIFY(run.waitForFinished(20000));
+            run.start({QStringLiteral("record"), QStringLiteral("--folder"), dir});
+            QVERIFY(run.waitForEnd());
         }
-        const QString out = QString::fromUtf8(run.readAllStandardOutput());
+        const QString out = QString::fromUtf8(run.output());
         QVERIFY2(out.startsWith(QStringLiteral(
                      "BOX\tExclamation\tこのフォルダには書き込めないため、起動できません。")),
                  qPrintable(out));
         QVERIFY(!out.contains(QStringLiteral("MAIN")));
-        QCOMPARE(run.exitCode(), 1);
+        QCOMPARE(run.process().exitCode(), 1);
         QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList());
     }
