@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Draws the program's picture (a sprig of mimosa on a card) into
-# src/app/Image1.png. Drawn large and scaled down so the edges are smooth;
-# metadata is left out so the file depends only on this script.
+# src/app/Image1.png, and the desktop icon in the hicolor sizes into
+# assets/icons/. Drawn large and scaled down so the edges are smooth;
+# metadata is left out so the files depend only on this script.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 out="$here/src/app/Image1.png"
@@ -34,6 +35,17 @@ done
   -stroke '#6E9A35' -strokewidth 5 -draw "$leaves" \
   -stroke none -draw "$balls" \
   -strip "$tmp/master.png"
-"$IM" "$tmp/master.png" -filter Lanczos -resize 64x64 -strip \
-  -define png:exclude-chunks=date,time,tIME "$out"
+scaled() { # SIZE OUT [OPTIONS...]
+  local size=$1 file=$2
+  shift 2
+  "$IM" "$tmp/master.png" -filter Lanczos -resize "${size}x${size}" -strip "$@" \
+    -define png:exclude-chunks=date,time,tIME "$file"
+}
+scaled 64 "$out"
 echo "wrote $out"
+for n in 16 24 32 48 64 128 256; do
+  dir="$here/assets/icons/hicolor/${n}x${n}/apps"
+  mkdir -p "$dir"
+  scaled "$n" "$dir/jp.example.mimosacard.png" -depth 8
+done
+echo "wrote assets/icons/hicolor/*/apps/jp.example.mimosacard.png"

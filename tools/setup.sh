@@ -16,6 +16,7 @@ packages=(
   libcups2-dev libcsv-dev
   chromium python3
   clang-format
+  xdotool desktop-file-utils appstream
 )
 
 missing=()

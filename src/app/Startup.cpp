@@ -59,6 +59,13 @@ void InstallTranslations() {
     }
 }
 
+void PrepareApplication() {
+    InstallTranslations();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/mimosa/Image1.png")));
+    // Lets the desktop match the windows with the menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(MIMOSA_APP_ID));
+}
+
 namespace {
 
 QString nl() {
@@ -104,8 +111,7 @@ bool folderUsable(const std::string& folder) {
 } // namespace
 
 int RunApplication(const QString& appDir) {
-    InstallTranslations();
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/mimosa/Image1.png")));
+    PrepareApplication();
 
     model::ResetState();
     InitEnvironment(appDir);

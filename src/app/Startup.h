@@ -18,6 +18,10 @@ void InstallModelHooks();
 // Qt's own dialogs in Japanese; once per process.
 void InstallTranslations();
 
+// Translations, the window icon and the desktop entry's id, before the first
+// window; may run more than once.
+void PrepareApplication();
+
 // The whole run against the application folder appDir, in the order:
 // InitEnvironment, the single-instance lock, the folder checks (it takes new
 // files; BUKKEN.DAT and MMZ01.INI are regular files if they exist), the

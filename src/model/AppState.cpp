@@ -72,7 +72,8 @@ void InitDefaults() {
     const std::string mincho = defaultFace(DesignedMincho);
     s.FontNames = {gothic, gothic, mincho, gothic, mincho};
     s.FontItalic = {0, 0, -1, 0, 0};
-    s.BackgroundFiles = {"BG01.WMF", "BG02.WMF", "BG03.WMF"};
+    for (int kind = 0; kind < KindCount; ++kind)
+        s.BackgroundFiles[std::size_t(kind)] = DefaultBackgroundFiles[std::size_t(kind)];
     s.ExportPath = cp932::fromUtf8(State().AppPath);
     s.DefaultRecord = SampleRecord();
     s.ContactMailAddress.clear();

@@ -3,6 +3,7 @@
 #include "model/BukkenRecord.h"
 #include "model/Settings.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,6 +19,9 @@ inline constexpr const char* PropertyFileName = "BUKKEN.DAT";
 inline constexpr const char* NewLine = "\r\n";
 inline constexpr const char* ParaBreak = "\r\r\n";
 inline constexpr int MaxRecords = 3000;
+// The backgrounds shipped with the program, one per Kind.
+inline constexpr std::array<const char*, KindCount> DefaultBackgroundFiles = {
+    "BG01.WMF", "BG02.WMF", "BG03.WMF"};
 
 struct AppState {
     std::string AppPath; // ends in "/"

@@ -2,6 +2,7 @@
 
 #include "model/AppState.h"
 #include "ui/Services.h"
+#include "ui/ShippedFiles.h"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -42,8 +43,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent) {
     layout->addWidget(m_browser);
     layout->addWidget(buttons);
 
-    const QString path =
-        QString::fromStdString(model::State().AppPath) + QStringLiteral("MMZ01.HTM");
+    const QString path = ShippedFile(QStringLiteral("MMZ01.HTM"));
     if (QFileInfo::exists(path))
         m_browser->setSource(QUrl::fromLocalFile(path));
     else

@@ -1,5 +1,5 @@
 #pragma once
-// The user guide AppPath + "MMZ01.HTM" in a window of its own.
+// The user guide MMZ01.HTM (found as ShippedFile says) in a window of its own.
 #include <QDialog>
 
 class QTextBrowser;

@@ -3,6 +3,7 @@
 #include "model/AppState.h"
 #include "ui/HelpWindow.h"
 #include "ui/MessageBox.h"
+#include "ui/ShippedFiles.h"
 
 #include <QApplication>
 #include <QAudioDevice>
@@ -177,8 +178,7 @@ void PlaySoundFile(std::string_view name) {
     const model::AppState& state = model::State();
     if (state.settings.SoundOn != 1)
         return;
-    PlayWave(QString::fromStdString(state.AppPath) + QString::fromUtf8(name.data(), name.size()),
-             1);
+    PlayWave(ShippedFile(QString::fromUtf8(name.data(), qsizetype(name.size()))), 1);
 }
 
 void OpenHelpWindow() {

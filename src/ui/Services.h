@@ -20,7 +20,8 @@ void CenterWindow(QWidget* window);
 // The light grey of the program's dialogs and their buttons, black text.
 void UseGreyWindow(QWidget* window);
 
-// Plays AppPath + name asynchronously when SoundOn is 1; otherwise nothing.
+// Plays the sound file name (AppPath + name, else the shipped copy, see
+// ShippedFile) asynchronously when SoundOn is 1; otherwise nothing.
 void PlaySoundFile(std::string_view name);
 
 // Flags bit 1 asks for asynchronous playback (the only kind the program

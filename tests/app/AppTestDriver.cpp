@@ -18,6 +18,9 @@
 //   time          as record, printing "MAIN <epoch ms>" when the main window is up
 //   fill N        write a settings file and N generated properties beside the
 //                 executable, for timing the start with a full list
+// After record or hold, further arguments are the program's command line
+// (--folder DIR), handled as the program itself does.
+#include "app/FolderChoice.h"
 #include "app/MainWindowIds.h"
 #include "app/Startup.h"
 #include "entry/ItemInputIds.h"
@@ -243,5 +246,11 @@ int main(int argc, char** argv) {
             main.close();
         }
     });
+    // record and hold with more arguments: the program's own command line.
+    if ((mode == QLatin1String("record") || mode == QLatin1String("hold")) && argc > 2) {
+        QStringList line = QCoreApplication::arguments();
+        line.removeAt(1); // the mode
+        return app::RunProgram(line);
+    }
     return app::RunApplication(QCoreApplication::applicationDirPath());
 }

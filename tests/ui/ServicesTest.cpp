@@ -266,8 +266,14 @@ private slots:
 
     void missingHelpFileIsSaidInTheWindow() {
         model::State().AppPath = "/nonexistent/";
+        // Not even an installed copy of the program.
+        qputenv("XDG_DATA_DIRS", "/nonexistent");
+        qputenv("XDG_DATA_HOME", "/nonexistent");
         HelpWindow w;
-        QVERIFY(w.browser()->toPlainText().contains(QStringLiteral("MMZ01.HTM")));
+        qunsetenv("XDG_DATA_DIRS");
+        qunsetenv("XDG_DATA_HOME");
+        QCOMPARE(w.browser()->toPlainText(),
+                 QStringLiteral("ヘルプファイルが見つかりません: /nonexistent/MMZ01.HTM"));
     }
 
     // The frame is centred once the window is on screen (the frame with a
