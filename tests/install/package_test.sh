@@ -140,6 +140,15 @@ answer() { # PATTERN: Return to the box, once it can take keys
   xdotool mousemove --window "$w" 4 4 key Return
   sleep 0.3
 }
+# The list window's buttons stand below its menu bar: y from the top of the
+# controls, whatever height the menu takes.
+listclick() { # X Y
+  local w h
+  w=$(window '\d+x\d+\t物件一覧$')
+  h=$(xdotool getwindowgeometry "$w" | sed -n 's/.*Geometry: [0-9]*x//p')
+  xdotool mousemove --window "$w" "$1" $(($2 + h - 377)) click 1
+  sleep 0.3
+}
 shot() {
   [ -n "${SHOTS:-}" ] && import -window root "$SHOTS/$1.png"
   return 0
@@ -196,7 +205,7 @@ run_installed() {
   # 項目入力＆印刷 → 追加 → 印刷 → はい: a card without a printer is a PDF
   # in the export folder, which is the data folder.
   click "$main" 148 32
-  click '\d+x\d+\t物件一覧$' 112 352
+  listclick 112 352
   click '\d+x\d+\t項目入力＆印刷（追加）$' 400 312
   answer "$box"
   for _ in $(seq 100); do [ -s "$data/card.pdf" ] && break; sleep 0.1; done
@@ -216,7 +225,7 @@ run_installed() {
 
   # ｷｬﾝｾﾙ, 戻る, 終了: the list, then the settings are written.
   click '\d+x\d+\t項目入力＆印刷（追加）$' 504 312
-  click '\d+x\d+\t物件一覧$' 280 352
+  listclick 280 352
   click "$main" 248 160
   finish "$pid"
   [ "$code" = 0 ] || fail "the program did not end normally"
