@@ -5,6 +5,7 @@
 #include "model/NumberFormat.h"
 #include "model/TextRules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -143,6 +144,11 @@ EntryProblem problemOf(EntryField f, std::string message) {
     return {f, f, std::move(message)};
 }
 
+EntryProblem tooLong(EntryField f) {
+    return problemOf(f, named(f, "が長すぎます（") + std::to_string(RuleOf(f).byteLimit) +
+                            "バイトまで）");
+}
+
 // The checks of strict mode on a trimmed text box; mends what the boxes
 // would mend as the text entered them.
 std::optional<EntryProblem> strictText(EntryField f, std::string& text) {
@@ -185,9 +191,14 @@ std::optional<EntryProblem> strictText(EntryField f, std::string& text) {
         i += len;
     }
     text = std::move(out);
-    if (static_cast<int>(text.size()) > rule.byteLimit)
-        return problemOf(f, named(f, "が長すぎます（") + std::to_string(rule.byteLimit) +
-                                "バイトまで）");
+    // A multi-line text the form stored holds the line breaks its wrapping
+    // added beyond the typed bytes: those do not count.
+    const std::size_t typed =
+        rule.box == BoxKind::MultiLine
+            ? text.size() - 2 * static_cast<std::size_t>(WrapInsertedBreaks(text, WrapWidth))
+            : text.size();
+    if (static_cast<int>(typed) > rule.byteLimit)
+        return tooLong(f);
     return std::nullopt;
 }
 
@@ -199,9 +210,11 @@ std::optional<EntryProblem> normalise(EntryField f, std::string& text, bool stri
         if (strict && !t.empty() && numberBoxLength(t) != t.size())
             return problemOf(f, named(f, "が数値ではありません"));
         t = model::PlainNumber(NumberBoxValue(t));
-        if (strict && static_cast<int>(t.size()) > rule.byteLimit)
-            return problemOf(f, named(f, "が長すぎます（") + std::to_string(rule.byteLimit) +
-                                    "バイトまで）");
+        // The box's bytes are the digits of a whole number: more of them
+        // could never be typed. Decimals are not counted, so a deposit of
+        // 1.5 months, which older files hold, comes back in.
+        if (strict && static_cast<int>(std::min(t.find('.'), t.size())) > rule.byteLimit)
+            return tooLong(f);
     } else if (strict) {
         if (auto problem = strictText(f, t))
             return problem;

@@ -136,16 +136,17 @@ struct EntryOptions {
     //    and a lone LF, which becomes CR LF);
     //  - turns " into ” as the boxes do (a code refuses it);
     //  - upper-cases a-z in the code and the layout, as the keys do there;
-    //  - refuses a text longer than the box's byte limit once trimmed, and for
-    //    a multi-line box before it is wrapped (wrapping may add line breaks,
-    //    as it does for typed text);
+    //  - refuses a text longer than the box's byte limit once trimmed; in a
+    //    multi-line box the line breaks its wrapping may have added do not
+    //    count (WrapInsertedBreaks), so what the form stored comes back in;
     //  - refuses a code that holds a double-byte character or a byte that
     //    IsCodeByte does not admit.
     // A number box refuses a text that is not one number and nothing else
     // ("12円", "abc", "1e", "50,00"; an empty box is 0, as in the form; a
-    // number with digit-grouping commas is one number), and a number
-    // whose plain decimal text is longer than the box (a rent of 12345678, a
-    // deposit of 1.5). List values are taken as given.
+    // number with digit-grouping commas is one number), and a number with
+    // more whole digits than the box takes (a rent of 12345678); decimals do
+    // not count, so a deposit of 1.5 months, which older files hold, is
+    // kept. List values are taken as given.
     bool strict = false;
 };
 

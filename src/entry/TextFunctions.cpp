@@ -42,6 +42,21 @@ std::string WrapText(std::string_view text, int width) {
     return out;
 }
 
+int WrapInsertedBreaks(std::string_view text, int width) {
+    const std::size_t w = static_cast<std::size_t>(std::max(width, 2));
+    int count = 0;
+    std::size_t pos = 0;
+    for (std::size_t found; (found = text.find("\r\n", pos)) != std::string_view::npos;
+         pos = found + 2) {
+        const std::size_t line = found - pos;
+        const std::size_t next = found + 2;
+        if (line == w ||
+            (line == w - 1 && next < text.size() && cp932::charLength(text, next) == 2))
+            ++count;
+    }
+    return count;
+}
+
 std::string PadToWidth(std::string_view text, int width) {
     const std::size_t w = static_cast<std::size_t>(std::max(width, 0));
     std::string out;

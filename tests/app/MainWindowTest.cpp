@@ -18,6 +18,7 @@
 
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -199,6 +200,10 @@ private slots:
     }
 
     void helpButtonPlaysAndOpensGuide() {
+        // The application folder's own copy, whatever else is installed.
+        QFile wave(m_app->filePath(QStringLiteral("JAPYEAH.WAV")));
+        QVERIFY(wave.open(QIODevice::WriteOnly) && wave.write("RIFF") == 4);
+        wave.close();
         SoundRecorder rec;
         SetSoundRecorder(&rec);
         model::State().settings.SoundOn = 1;

@@ -318,6 +318,14 @@ TEST(EntryRules, StrictModeTakesWhatTheFormWouldHold) {
         {F::Remarks, "a\nb", "a\r\nb"},               // a line break without CR
         {F::Remarks, "a\r\r\nb\r\n", "a\r\r\nb\r\n"}, // CR CR LF as stored
         {F::Address, repeat("x", 42), repeat("x", 20) + "\r\n" + repeat("x", 20) + "\r\nxx"},
+        // What the form stored comes back: its wrapping added the breaks.
+        {F::Address, repeat(sj("ア"), 10) + "\r\n" + repeat(sj("ア"), 10) + "\r\n" + sj("ア"),
+         repeat(sj("ア"), 10) + "\r\n" + repeat(sj("ア"), 10) + "\r\n" + sj("ア")},
+        {F::Address, "x" + repeat(sj("ア"), 9) + "\r\n" + repeat(sj("ア"), 10) + "\r\nxx",
+         "x" + repeat(sj("ア"), 9) + "\r\n" + repeat(sj("ア"), 10) + "\r\nxx"},
+        // Decimals are not digits the box counts.
+        {F::DepositMonths, "1.5", "1.5"},
+        {F::DepositMonths, "0.5", "0.5"},
     };
     for (const auto& c : cases) {
         EntryBoxes in = sample();
@@ -352,11 +360,14 @@ TEST(EntryRules, StrictModeRefusesWhatTheFormWouldCutOrReadLoosely) {
         {F::FeeAmount, "1,0000", "他費用の金額が数値ではありません"},
         {F::Rent, "1e", "家賃が数値ではありません"},
         {F::Rent, ".", "家賃が数値ではありません"},
-        {F::Rent, "12345678", "家賃が長すぎます（7バイトまで）"},
-        {F::Rent, "1e7", "家賃が長すぎます（7バイトまで）"},
-        {F::DepositMonths, "1.5", "敷金が長すぎます（1バイトまで）"},
         {F::WalkMinutes, sj("５"), "徒歩の分数が数値ではありません"},
         {F::Address, repeat("x", 43), "所在地が長すぎます（42バイトまで）"},
+        // A typed break in the middle of a line counts.
+        {F::Address, repeat("x", 10) + "\r\n" + repeat("x", 31),
+         "所在地が長すぎます（42バイトまで）"},
+        {F::Rent, "12345678", "家賃が長すぎます（7バイトまで）"},
+        {F::Rent, "1e7", "家賃が長すぎます（7バイトまで）"},
+        {F::DepositMonths, "12", "敷金が長すぎます（1バイトまで）"},
         {F::Facilities, "a\tb", "付帯設備に使えない文字があります"},
     };
     for (const auto& c : cases) {

@@ -69,7 +69,8 @@ closure() {
     --no-breaks --no-replaces --no-enhances $(sed 's/([^)]*)//g; s/|/,/g; s/,/ /g' <<<"$1") |
     grep -v '^ ' | tr -d '<>' | sort -u
 }
-closure "$depends $optional $essential" >"$scratch/closure"
+# The package's own files count as well.
+{ closure "$depends $optional $essential"; echo mimosacard; } | sort -u >"$scratch/closure"
 
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
@@ -94,9 +95,12 @@ fi
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
 xvfb=$!
 pids=()
+system_installed=no
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
   kill "$xvfb" 2>/dev/null || true
+  # A failed system test leaves no package behind.
+  if [ "$system_installed" = yes ]; then dpkg -r mimosacard >/dev/null 2>&1 || true; fi
 }
 trap cleanup EXIT
 for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
@@ -299,12 +303,14 @@ run_installed "$root/usr/bin/mimosacard" "$root/usr/share/mimosacard" staged
 
 if [ "${MIMOSA_SYSTEM_INSTALL_TEST:-}" = 1 ]; then
   export DEBIAN_FRONTEND=noninteractive
+  system_installed=yes
   apt-get install -y -qq "$deb" >"$scratch/apt.log" 2>&1 || { cat "$scratch/apt.log" >&2; fail "apt-get install"; }
   installed=$(dpkg -L mimosacard | sort | while read -r f; do if [ -f "$f" ]; then echo "$f"; fi; done)
   sums=$(xargs sha256sum <<<"$installed")
   run_installed /usr/bin/mimosacard /usr/share/mimosacard system
   [ "$(xargs sha256sum <<<"$installed")" = "$sums" ] || fail "the program changed its installed files"
   dpkg -r mimosacard >/dev/null
+  system_installed=no
   for f in $installed; do [ ! -e "$f" ] || fail "$f left after removal"; done
   echo "system install: ok"
 fi
