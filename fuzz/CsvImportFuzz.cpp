@@ -40,18 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         r.added.size() + static_cast<std::size_t>(r.left) != static_cast<std::size_t>(got.newCount))
         std::abort();
 
-    // Taken rows come back from their own CSV unchanged (those whose
-    // multi-line texts fit their boxes: wrapping may lengthen a text past its
-    // box, as it does in the form, and the rules then refuse it from outside);
-    // through UTF-8 the
+    // Taken rows come back from their own CSV unchanged; through UTF-8 the
     // CP932 characters that have two codes (NEC and IBM rows) may come back
     // as the other one, so there the texts are compared.
-    std::vector<int> fitting;
-    for (int slot : r.added) {
-        const model::BukkenRecord& x = slots[static_cast<std::size_t>(slot)];
-        if (x.Address.size() <= 42 && x.Facilities.size() <= 130 && x.Remarks.size() <= 86)
-            fitting.push_back(slot);
-    }
+    const std::vector<int>& fitting = r.added;
     for (auto encoding : {list::CsvEncoding::Cp932, list::CsvEncoding::Utf8}) {
         const std::string csv = list::CsvContent(slots, fitting, encoding);
         const list::CsvImport back = list::ReadCsvImport(csv, none, 0, model::SampleRecord());

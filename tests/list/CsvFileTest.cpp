@@ -402,8 +402,14 @@ namespace {
 std::vector<model::BukkenRecord> awkwardList() {
     const char* names[] = {"コーポ, 緑",    "ハイツ”青葉”",   "",          "ｺｰﾎﾟｱｲｳｴｵ",
                            "①②③マンション", "Ｎａｍｅ　全角", "a,b,\"c\"", "髙橋ビル"};
-    const char* addresses[] = {"横浜市旭区\r\n上白根９－９９", "", "東京都,港区", "ﾖｺﾊﾏｼ\r\n",
-                               "\r\n先頭が改行"};
+    // The last address is 21 full-width characters as the form stores them:
+    // its wrapping made three lines of a text that filled the box.
+    const char* addresses[] = {"横浜市旭区\r\n上白根９－９９",
+                               "",
+                               "東京都,港区",
+                               "ﾖｺﾊﾏｼ\r\n",
+                               "\r\n先頭が改行",
+                               "神奈川県横浜市旭区上\r\n白根町九丁目九十九番\r\n地"};
     const char* facilities[] = {"鉄筋コンクリート\r\n４階建\r\r\n６畳、4.5帖、台所\r\n", "",
                                 "ﾊﾞｽ・ﾄｲﾚ別\r\r\n\r\r\n", "“引用”と，読点"};
     const char* remarks[] = {"日当たり良好\r\r\n駐車場は敷地内\r\n", "", "ペット可\r\n\r\n\r\n",
@@ -420,7 +426,7 @@ std::vector<model::BukkenRecord> awkwardList() {
         r.BuildingName = sj(names[i % 8]);
         r.Layout = i % 4 ? "2LDK" : "";
         r.Rent = i % 11 ? 30000 + i * 7 : -5;
-        r.DepositMonths = static_cast<float>(i % 10);
+        r.DepositMonths = i % 13 ? static_cast<float>(i % 10) : 1.5f; // older files hold 1.5
         r.KeyMoneyMonths = static_cast<float>(i % 3);
         r.FeeKind = static_cast<std::int16_t>(i % 3);
         r.FeeAmount = i % 5 * 1000;
@@ -431,7 +437,7 @@ std::vector<model::BukkenRecord> awkwardList() {
         r.WalkMinutes = static_cast<std::int16_t>(i % 100);
         r.BusStop = sj(i % 3 ? "白根高校前" : "");
         r.BusMinutes = static_cast<std::int16_t>(i % 60);
-        r.Address = sj(addresses[i % 5]);
+        r.Address = sj(addresses[i % 6]);
         r.Facilities = sj(facilities[i % 4]);
         r.Remarks = sj(remarks[i % 4]);
     }
