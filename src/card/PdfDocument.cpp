@@ -11,7 +11,7 @@
 
 namespace mimosa::card {
 
-// The writer's bytes go straight into the PartFile, which sees every failed
+// The writer's bytes go straight into a model::PartFile, which sees every failed
 // write; Qt's own file output would not tell.
 class PdfDocument::Output final : public QIODevice {
 public:
