@@ -2,6 +2,8 @@
 
 #include "model/Cp932Qt.h"
 
+#include <algorithm>
+
 namespace mimosa::entry {
 
 namespace cp932 = mimosa::model::cp932;
@@ -55,19 +57,22 @@ unsigned char singleByte(char16_t c) {
 
 } // namespace
 
-QString AdmitText(const QString& text, BoxKind kind, int budget) {
-    if (budget <= 0 || text.isEmpty())
+QString AdmitText(const QString& text, BoxKind kind, int budget, int freeCommas) {
+    freeCommas = std::max(freeCommas, 0);
+    if ((budget <= 0 && freeCommas == 0) || text.isEmpty())
         return QString();
     QString in = text;
     if (kind == BoxKind::MultiLine) {
         in.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         in.replace(QChar(u'\r'), QChar(u'\n'));
     }
-    // Every character takes at least one byte, so no more than budget
-    // characters can fit; cutting first keeps a huge paste cheap.
+    // Every character but a free comma takes at least one byte, so no more
+    // than that many characters can fit; cutting first keeps a huge paste
+    // cheap.
+    const qsizetype most = qsizetype(std::max(budget, 0)) + freeCommas;
     QString kept;
-    kept.reserve(std::min<qsizetype>(in.size(), budget + 1));
-    for (qsizetype i = 0; i < in.size() && kept.size() < budget; ++i) {
+    kept.reserve(std::min<qsizetype>(in.size(), most + 1));
+    for (qsizetype i = 0; i < in.size() && kept.size() < most; ++i) {
         const char16_t c = kind == BoxKind::Number ? halfWidth(in[i].unicode()) : in[i].unicode();
         if (kind == BoxKind::Code) {
             if (IsCodeByte(singleByte(c)))
@@ -95,13 +100,20 @@ QString AdmitText(const QString& text, BoxKind kind, int budget) {
     // Unmappable characters become ？ in the conversion itself.
     const std::string bytes = FromBoxText(kept, kind);
     std::size_t end = 0;
+    long long used = 0;
     while (end < bytes.size()) {
+        if (bytes[end] == ',' && freeCommas > 0) {
+            --freeCommas;
+            ++end;
+            continue;
+        }
         std::size_t len = (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n')
                               ? 2
                               : cp932::charLength(bytes, end);
-        if (end + len > static_cast<std::size_t>(budget))
+        if (used + static_cast<long long>(len) > budget)
             break;
         end += len;
+        used += static_cast<long long>(len);
     }
     return ToBoxText(std::string_view(bytes).substr(0, end), kind);
 }

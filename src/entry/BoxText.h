@@ -29,7 +29,8 @@ int ByteLength(const QString& text, BoxKind kind);
 // What of a typed, pasted or composed text may enter the box: characters the
 // box refuses are dropped, " becomes ”, a character with no CP932 form becomes
 // ？, and the result is cut to at most budget bytes without splitting a
-// character or a line break.
-QString AdmitText(const QString& text, BoxKind kind, int budget);
+// character or a line break. Up to freeCommas commas take nothing from the
+// budget (the grouping commas of a number box).
+QString AdmitText(const QString& text, BoxKind kind, int budget, int freeCommas = 0);
 
 } // namespace mimosa::entry

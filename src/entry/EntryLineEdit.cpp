@@ -32,8 +32,10 @@ public:
             return Acceptable; // only a deletion
         const QString inserted = input.mid(head, insertedLength);
         const QString rest = input.left(head) + input.right(tail);
-        const int budget = m_box->byteLimit() - ByteLength(rest, m_box->kind());
-        const QString admitted = AdmitText(inserted, m_box->kind(), budget);
+        const int restCommas = std::min(int(rest.count(u',')), m_box->freeCommas());
+        const int budget = m_box->byteLimit() - ByteLength(rest, m_box->kind()) + restCommas;
+        const QString admitted =
+            AdmitText(inserted, m_box->kind(), budget, m_box->freeCommas() - restCommas);
         if (admitted != inserted) {
             input = input.left(head) + admitted + input.right(tail);
             pos = static_cast<int>(head + admitted.size());

@@ -23,7 +23,12 @@ public:
     void setBytes(std::string_view bytes);
     std::string bytes() const;
 
+    // Commas the box takes beside its byte limit (GroupingCommas of a number
+    // box of the form; none unless set).
+    void setFreeCommas(int commas) { m_freeCommas = commas; }
+
     int byteLimit() const { return m_byteLimit; }
+    int freeCommas() const { return m_freeCommas; }
     BoxKind kind() const { return m_kind; }
 
     // The text before the edit being validated, and whether the program is
@@ -37,6 +42,7 @@ protected:
 private:
     int m_byteLimit;
     BoxKind m_kind;
+    int m_freeCommas = 0;
     bool m_upperCaseKeys = false;
     bool m_setting = false;
     QString m_previous;

@@ -70,6 +70,13 @@ constexpr bool IsCodeByte(unsigned char b) {
 // the first comma, as before.
 double NumberBoxValue(std::string_view text);
 
+// The digit-grouping commas a number box takes beside its byte limit: those
+// a whole number of that many digits needs (two in a box of seven, for
+// 1,234,567), so an amount can be typed as the card prints it.
+constexpr int GroupingCommas(int digits) {
+    return digits > 0 ? (digits - 1) / 3 : 0;
+}
+
 // One field of the form.
 struct FieldRule {
     const char* name; // how messages name the field (UTF-8): "物件名"

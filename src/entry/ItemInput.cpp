@@ -161,6 +161,8 @@ void ItemInput::buildControls() {
         auto* box = new EntryLineEdit(rule.byteLimit, rule.box, this);
         box->setObjectName(QString::fromLatin1(name));
         box->setUpperCaseKeys(rule.upperCaseKeys);
+        if (rule.box == BoxKind::Number)
+            box->setFreeCommas(GroupingCommas(rule.byteLimit));
         m_fields[static_cast<std::size_t>(field)] = box;
         box->setGeometry(TwRect(left, top, width, LineHeight));
         const std::string im = inputMethod;

@@ -355,6 +355,13 @@ private slots:
                                         << "2000" << 2000.0;
         QTest::newRow("parking with comma") << ids::ParkingFee << "8,000"
                                             << "8000" << 8000.0;
+        // The commas an amount of the box's digits needs are not counted.
+        QTest::newRow("rent of millions as the card prints it") << ids::Rent << "1,234,567"
+                                                                << "1234567" << 1234567.0;
+        QTest::newRow("fee of five digits with comma") << ids::FeeAmount << "12,000"
+                                                       << "12000" << 12000.0;
+        QTest::newRow("parking of five digits with comma") << ids::ParkingFee << "15,000"
+                                                           << "15000" << 15000.0;
         QTest::newRow("rent abc") << ids::Rent << "abc"
                                   << "0" << 0.0;
         QTest::newRow("rent -5") << ids::Rent << "-5"
@@ -784,6 +791,26 @@ private slots:
         typeText(address, QStringLiteral("x"));
         commitIme(address, QStringLiteral("y"));
         QCOMPARE(address->bytes().size(), std::size_t(42));
+    }
+
+    // A number box takes its limit in digits, and beside them the commas that
+    // group that many digits; other text counts as before.
+    void numberBoxesTakeGroupingCommasBesideTheirDigits() {
+        auto f = openAdd();
+        auto* fee = line(f.get(), ids::FeeAmount); // 5 digits, 1 comma
+        retype(fee, QStringLiteral("12,3456"));
+        QCOMPARE(fee->text(), QStringLiteral("12,345"));
+        retype(fee, QStringLiteral("12円,000"));
+        QCOMPARE(fee->text(), QStringLiteral("12円,0"));
+        auto* rent = line(f.get(), ids::Rent); // 7 digits, 2 commas
+        retype(rent, QString());
+        paste(rent, QStringLiteral("1,234,567,8"));
+        QCOMPARE(rent->text(), QStringLiteral("1,234,567"));
+        retype(rent, QStringLiteral("12345678"));
+        QCOMPARE(rent->text(), QStringLiteral("1234567"));
+        auto* deposit = line(f.get(), ids::DepositMonths); // 1 digit, no comma
+        retype(deposit, QStringLiteral("1,0"));
+        QCOMPARE(deposit->text(), QStringLiteral("1"));
     }
 
     void unmappableCharactersBecomeQuestionMarks() {
