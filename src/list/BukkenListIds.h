@@ -35,6 +35,9 @@ inline constexpr const char* SearchMenu = "SearchMenu"; // 検索
 inline constexpr const char* Find = "Find";             // 検索…
 inline constexpr const char* FindNext = "FindNext";     // 次を検索
 
+// The file dialogs of CSV書出, CSV取込 and the import report.
+inline constexpr const char* FileDialog = "CsvFileDialog";
+
 // The 検索 dialog.
 inline constexpr const char* SearchDialog = "SearchDialog";
 inline constexpr const char* SearchText = "SearchText";

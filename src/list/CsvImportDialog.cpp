@@ -4,6 +4,7 @@
 #include "list/CsvRuns.h"
 #include "model/AppState.h"
 #include "model/AtomicFile.h"
+#include "ui/FontService.h"
 #include "ui/MessageBox.h"
 #include "ui/Services.h"
 
@@ -44,6 +45,8 @@ CsvImportDialog::CsvImportDialog(const CsvImport& import, const QString& fileNam
     : QDialog(parent), m_import(import), m_fileName(fileName) {
     setObjectName(QString::fromLatin1(ids::ImportDialog));
     setWindowTitle(QStringLiteral("CSV取込"));
+    ui::UseGreyWindow(this);
+    setFont(ui::MakeFont(QStringLiteral("ＭＳ ゴシック"), 10.5));
 
     auto* facts = new QFormLayout;
     facts->addRow(QStringLiteral("ファイル:"),
@@ -116,8 +119,7 @@ CsvImportDialog::CsvImportDialog(const CsvImport& import, const QString& fileNam
     QPushButton* ok = buttons->addButton(QStringLiteral("ＯＫ"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QString::fromLatin1(ids::OkButton));
     ok->setDefault(true);
-    QPushButton* cancel =
-        buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
+    QPushButton* cancel = buttons->addButton(QStringLiteral("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QString::fromLatin1(ids::CancelButton));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -2,6 +2,7 @@
 #include "list/CsvRuns.h"
 
 #include "list/BukkenList.h"
+#include "list/BukkenListIds.h"
 #include "list/CsvImport.h"
 #include "list/CsvImportDialog.h"
 #include "list/ExportFile.h"
@@ -11,6 +12,7 @@
 #include "model/Cp932Qt.h"
 #include "ui/MessageBox.h"
 #include "ui/SaveNow.h"
+#include "ui/Services.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -49,6 +51,7 @@ std::optional<CsvFileChoice> ChooseCsvFile(QWidget* parent, CsvFileUse use,
     if (const CsvFileChooser& c = chooserSlot())
         return c(use, suggested);
     QFileDialog dialog(parent);
+    dialog.setObjectName(QString::fromLatin1(ids::FileDialog));
     // Replacing is asked by the program itself, in its own words.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     switch (use) {
@@ -75,6 +78,7 @@ std::optional<CsvFileChoice> ChooseCsvFile(QWidget* parent, CsvFileUse use,
         dialog.selectFile(suggested);
         break;
     }
+    ui::InstallHelpKey(&dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     CsvFileChoice choice{dialog.selectedFiles().first()};

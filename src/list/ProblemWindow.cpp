@@ -32,6 +32,7 @@ ProblemWindow::ProblemWindow(const ProblemReport& report, QWidget* parent) : QDi
     setObjectName(QString::fromLatin1(ids::Window));
     setWindowTitle(QString::fromUtf8(model::AppTitle));
     setModal(true);
+    ui::UseGreyWindow(this);
     setFont(ui::MakeFont(QStringLiteral("ＭＳ ゴシック"), 10.5));
 
     auto* icon = new QLabel(this);

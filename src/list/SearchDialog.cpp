@@ -1,6 +1,7 @@
 #include "list/SearchDialog.h"
 
 #include "list/BukkenListIds.h"
+#include "ui/FontService.h"
 #include "ui/Services.h"
 
 #include <QDialogButtonBox>
@@ -15,6 +16,8 @@ namespace mimosa::list {
 SearchDialog::SearchDialog(const QString& text, QWidget* parent) : QDialog(parent) {
     setObjectName(QString::fromLatin1(ids::SearchDialog));
     setWindowTitle(QStringLiteral("検索"));
+    ui::UseGreyWindow(this);
+    setFont(ui::MakeFont(QStringLiteral("ＭＳ ゴシック"), 10.5));
     m_text = new QLineEdit(text, this);
     m_text->setObjectName(QString::fromLatin1(ids::SearchText));
     m_text->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('0')) * 32);
@@ -29,8 +32,7 @@ SearchDialog::SearchDialog(const QString& text, QWidget* parent) : QDialog(paren
         buttons->addButton(QStringLiteral("検索(&F)"), QDialogButtonBox::AcceptRole);
     find->setObjectName(QString::fromLatin1(ids::SearchButton));
     find->setDefault(true);
-    QPushButton* cancel =
-        buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
+    QPushButton* cancel = buttons->addButton(QStringLiteral("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QString::fromLatin1(ids::CancelButton));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -8,6 +8,7 @@
 #include "list/CsvImportDialog.h"
 #include "list/CsvRuns.h"
 #include "list/ListModel.h"
+#include "list/ProblemWindow.h"
 #include "list/SearchDialog.h"
 #include "model/AppState.h"
 #include "model/Cp932Qt.h"
@@ -16,6 +17,7 @@
 #include "support/ReadOnlyFolder.h"
 #include "support/ScratchApp.h"
 #include "support/WhenShown.h"
+#include "ui/FontService.h"
 
 #include <QAction>
 #include <QApplication>
@@ -427,6 +429,56 @@ private slots:
         w.importCsv();
         QCOMPARE(m_boxes->texts().size(), 1);
         QVERIFY(m_boxes->texts()[0].endsWith(QStringLiteral("ファイルではなくフォルダです")));
+    }
+
+    // F1 opens the guide in the file dialogs too, as in every window.
+    void f1InTheFileDialogsOpensTheGuide_data() {
+        QTest::addColumn<int>("use");
+        QTest::newRow("CSV書出") << int(list::CsvFileUse::ExportCsv);
+        QTest::newRow("CSV取込") << int(list::CsvFileUse::ImportCsv);
+        QTest::newRow("report") << int(list::CsvFileUse::Report);
+    }
+    void f1InTheFileDialogsOpensTheGuide() {
+        QFETCH(int, use);
+        bool opened = false;
+        auto help = WhenShown(QStringLiteral("HelpWindow"), [&](QWidget* w) {
+            opened = true;
+            w->close();
+        });
+        auto dialog = WhenShown(QString::fromLatin1(list::ids::FileDialog), [&](QWidget* d) {
+            d->activateWindow();
+            [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(d);
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : d, Qt::Key_F1);
+            d->close();
+        });
+        QVERIFY(!list::ChooseCsvFile(nullptr, list::CsvFileUse(use), m_files.path()));
+        QVERIFY(opened);
+    }
+
+    // The dialogs of the list window look like the program's other windows:
+    // light grey, the windows' face, and ｷｬﾝｾﾙ written as on their buttons.
+    void dialogsLookLikeTheOtherWindows() {
+        list::SearchDialog search(QString{});
+        list::CsvImport import;
+        list::CsvImportDialog importDialog(import, scratch("a.csv"), 10);
+        list::ProblemWindow problems({QStringLiteral("このまま印刷しますか？"),
+                                      QStringLiteral("印刷する"),
+                                      {{"A1", QStringLiteral("荘"), QStringLiteral("問題")}}});
+        const QString face = ui::DrawnFamily(QStringLiteral("ＭＳ ゴシック"));
+        for (QDialog* d : std::initializer_list<QDialog*>{&search, &importDialog, &problems}) {
+            const QString name = d->objectName();
+            QVERIFY2(d->autoFillBackground(), qPrintable(name));
+            QCOMPARE(d->palette().color(QPalette::Window), QColor(192, 192, 192));
+            QCOMPARE(d->font().family(), face);
+            for (QPushButton* b : d->findChildren<QPushButton*>())
+                QVERIFY2(b->text() != QStringLiteral("キャンセル"), qPrintable(name));
+        }
+        for (QDialog* d : std::initializer_list<QDialog*>{&search, &importDialog}) {
+            auto* cancel = d->findChild<QPushButton*>(QString::fromLatin1(list::ids::CancelButton));
+            QVERIFY(cancel);
+            QCOMPARE(cancel->text(), QStringLiteral("ｷｬﾝｾﾙ"));
+        }
     }
 };
 
