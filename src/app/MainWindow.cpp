@@ -132,7 +132,8 @@ void MainWindow::onPrinterSetup() {
     QPrintDialog dialog(&printer, this);
     dialog.setObjectName(QString::fromLatin1(ids::PrinterDialog));
     dialog.setWindowTitle(QStringLiteral("プリンタの設定"));
-    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+    // Besides the printers, PDF output to a file named here.
+    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintToFile);
     // The dialog only chooses the printer here; its "Print" would promise a job.
     if (auto* box = dialog.findChild<QDialogButtonBox*>())
         if (QPushButton* ok = box->button(QDialogButtonBox::Ok))

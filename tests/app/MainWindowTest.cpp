@@ -16,11 +16,13 @@
 #include "ui/Services.h"
 #include "ui/Twips.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QLabel>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTest>
 
@@ -227,10 +229,15 @@ private slots:
         bool dialog = false;
         bool pageSetup = false;
         QString okText;
+        QStringList choices;
         auto watch = test::WhenShown(ids::PrinterDialog, [&](QWidget* d) {
             dialog = true;
             if (auto* box = d->findChild<QDialogButtonBox*>())
                 okText = box->button(QDialogButtonBox::Ok)->text();
+            if (auto* printers = d->findChild<QComboBox*>(QStringLiteral("printers")))
+                for (int i = 0; i < printers->count(); ++i)
+                    if (!printers->itemText(i).isEmpty())
+                        choices << printers->itemText(i);
             d->close();
         });
         auto watchPage = test::WhenShown(card::page_ids::Window, [&](QWidget* d) {
@@ -243,6 +250,10 @@ private slots:
             QVERIFY(dialog);
             QVERIFY(!pageSetup);
             QCOMPARE(okText, QStringLiteral("OK"));
+            // Every printer, and PDF output to a file named there.
+            for (const QString& printer : QPrinterInfo::availablePrinterNames())
+                QVERIFY(choices.removeOne(printer));
+            QCOMPARE(choices.size(), 1);
         } else {
             // The platform's dialog could only offer a file: the paper of the
             // PDF output instead.
