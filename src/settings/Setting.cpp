@@ -461,7 +461,7 @@ void Setting::onOk() {
     if (checked.exportPathMadeAbsolute)
         ui::ShowMessage(QStringLiteral("外部出力パスが / で始まっていません。") +
                         QString::fromLatin1(model::NewLine) +
-                        QStringLiteral("次のアプリケーションフォルダに出力します:") +
+                        QStringLiteral("次のデータフォルダに出力します:") +
                         QString::fromLatin1(model::NewLine) +
                         cp932::toQString(checked.exportPathText));
     StoreInput(in, checked, model::State().settings);

@@ -911,7 +911,7 @@ void SettingDialogTest::relativeExportPathBecomesTheApplicationFolder() {
     QVERIFY(accepted());
     QCOMPARE(m_boxes->texts(),
              QStringList{QStringLiteral("外部出力パスが / で始まっていません。\r\n"
-                                        "次のアプリケーションフォルダに出力します:\r\n") +
+                                        "次のデータフォルダに出力します:\r\n") +
                          m_app->path() + QLatin1Char('/')});
     QCOMPARE(model::State().settings.ExportPath, model::State().AppPath);
 }
