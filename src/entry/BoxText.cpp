@@ -58,8 +58,10 @@ unsigned char singleByte(char16_t c) {
 } // namespace
 
 QString AdmitText(const QString& text, BoxKind kind, int budget, int freeCommas) {
+    // A box already over its limit (a longer value the program showed) takes
+    // nothing more, not even a comma.
     freeCommas = std::max(freeCommas, 0);
-    if ((budget <= 0 && freeCommas == 0) || text.isEmpty())
+    if (budget < 0 || (budget == 0 && freeCommas == 0) || text.isEmpty())
         return QString();
     QString in = text;
     if (kind == BoxKind::MultiLine) {
@@ -69,7 +71,7 @@ QString AdmitText(const QString& text, BoxKind kind, int budget, int freeCommas)
     // Every character but a free comma takes at least one byte, so no more
     // than that many characters can fit; cutting first keeps a huge paste
     // cheap.
-    const qsizetype most = qsizetype(std::max(budget, 0)) + freeCommas;
+    const qsizetype most = qsizetype(budget) + freeCommas;
     QString kept;
     kept.reserve(std::min<qsizetype>(in.size(), most + 1));
     for (qsizetype i = 0; i < in.size() && kept.size() < most; ++i) {

@@ -808,6 +808,11 @@ private slots:
         QCOMPARE(rent->text(), QStringLiteral("1,234,567"));
         retype(rent, QStringLiteral("12345678"));
         QCOMPARE(rent->text(), QStringLiteral("1234567"));
+        // A longer value the form was given takes no comma either.
+        fee->setBytes("123456");
+        fee->setCursorPosition(1);
+        typeText(fee, QStringLiteral(","));
+        QCOMPARE(fee->text(), QStringLiteral("123456"));
         auto* deposit = line(f.get(), ids::DepositMonths); // 1 digit, no comma
         retype(deposit, QStringLiteral("1,0"));
         QCOMPARE(deposit->text(), QStringLiteral("1"));
