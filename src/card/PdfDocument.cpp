@@ -1,13 +1,12 @@
 #include "card/PdfDocument.h"
 
 #include "card/PainterDevice.h"
+#include "model/AtomicFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QPdfWriter>
-
-#include <cstring>
 
 namespace mimosa::card {
 
@@ -74,7 +73,7 @@ QString PdfDocument::failureReason() const {
     QString text = QStringLiteral("%1 を書き込めませんでした").arg(path());
     if (m_file.failed())
         text += QStringLiteral("（%1）").arg(
-            QString::fromLocal8Bit(std::strerror(m_file.errorNumber())));
+            QString::fromStdString(model::ReasonText(m_file.errorNumber())));
     return text;
 }
 

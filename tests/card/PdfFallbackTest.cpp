@@ -275,6 +275,9 @@ private slots:
         QCOMPARE(messages().size(), 1);
         QVERIFY(messages()[0].startsWith(QStringLiteral("印刷に失敗しました")));
         QVERIFY(messages()[0].contains(QStringLiteral("no/such/")));
+        // The reason in the program's own words.
+        QVERIFY2(messages()[0].contains(QStringLiteral("（ファイルまたはフォルダがありません）")),
+                 qPrintable(messages()[0]));
     }
 
     void fullDiskStopsTheBatchAndLeavesNothing() {
