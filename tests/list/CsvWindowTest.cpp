@@ -185,6 +185,19 @@ private slots:
         QVERIFY(!w.isVisible());
     }
 
+    // Enter on a focused button presses it, as Space does.
+    void enterPressesTheFocusedButton() {
+        BukkenList& w = open(three());
+        auto* markAll = w.findChild<QPushButton*>(QString::fromLatin1(list::ids::MarkAll));
+        markAll->setFocus();
+        QTest::keyClick(markAll, Qt::Key_Return);
+        QCOMPARE(marks(w), QStringLiteral("***"));
+        auto* back = w.findChild<QPushButton*>(QString::fromLatin1(list::ids::Back));
+        back->setFocus();
+        QTest::keyClick(back, Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(!w.isVisible());
+    }
+
     void searchFoldsWidthAndCaseAndWraps() {
         BukkenList& w = open({Rec("a01", "ハイツ", "1"), Rec("B2", "ｺｰﾎﾟＡ０１", "2"),
                               Rec("C3", "荘", "3"), Rec("D4", "メゾン", "x")});
