@@ -16,6 +16,7 @@ namespace {
 struct RunState {
     int depth = 0;
     std::unique_ptr<PdfDocument> document;
+    QStringList notices;
     QStringList failures;
     bool stopped = false;
     int printerAvailable = -1; // not asked yet
@@ -42,6 +43,7 @@ bool finishDocument(RunState& s) {
 }
 
 void tellUser(const RunState& s, bool saved) {
+    QStringList parts = s.notices;
     if (saved) {
         // PDF output chosen in the printer setup, or no printer at all.
         const bool printer = s.printerAvailable < 0 ? PrinterAvailable() : s.printerAvailable == 1;
@@ -50,7 +52,7 @@ void tellUser(const RunState& s, bool saved) {
         const QString what =
             pages == 1 ? QStringLiteral("カードをPDFファイルに保存しました")
                        : QStringLiteral("%1枚のカードをPDFファイルに保存しました").arg(pages);
-        ui::ShowMessage(why + what + nl + s.document->path());
+        parts << why + what + nl + s.document->path();
     }
     if (!s.failures.isEmpty()) {
         QString text = QStringLiteral("印刷に失敗しました");
@@ -58,8 +60,12 @@ void tellUser(const RunState& s, bool saved) {
             text += nl + s.failures.front();
         if (s.failures.size() > 1)
             text += nl + QStringLiteral("（%1枚）").arg(s.failures.size());
-        ui::ShowMessage(text, ui::Buttons::Ok, ui::Answer::Ok, ui::Icon::Exclamation);
+        parts << text;
     }
+    if (!parts.isEmpty())
+        ui::ShowMessage(parts.join(QString::fromLatin1(model::ParaBreak)), ui::Buttons::Ok,
+                        ui::Answer::Ok,
+                        s.failures.isEmpty() ? ui::Icon::None : ui::Icon::Exclamation);
 }
 
 } // namespace
@@ -91,6 +97,10 @@ PdfDocument& PrintRun::Document(const QString& path, const QPageLayout& layout) 
 
 void PrintRun::NoteFailure(const QString& reason) {
     state().failures.push_back(reason);
+}
+
+void PrintRun::AddNotice(const QString& text) {
+    state().notices.push_back(text);
 }
 
 void PrintRun::Stop() {

@@ -8,7 +8,8 @@
 //   pages of one PDF document (PdfDocument), in print order. It is completed
 //   and named when the run ends, however early that is, and the user is told
 //   where it went.
-// - Jobs that failed are told in one message.
+// - The run ends with one closing message: what its caller adds (a stopped
+//   batch says so), where the PDF document went, and the jobs that failed.
 // - A refusal every later card would meet the same way (the card does not fit
 //   the paper, temp.bmp cannot be written, the printer or the file cannot be
 //   opened or written) stops the run: a batch asks Stopped() after each card.
@@ -44,6 +45,8 @@ public:
     static PdfDocument& Document(const QString& path, const QPageLayout& layout);
 
     static void NoteFailure(const QString& reason);
+    // A paragraph for the head of the closing message.
+    static void AddNotice(const QString& text);
     // Ends the run: later cards are not printed.
     static void Stop();
     // True when the run was stopped, or its document could not be written.

@@ -276,6 +276,11 @@ void BukkenList::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
+void BukkenList::keyPressEvent(QKeyEvent* event) {
+    if (!ui::EnterPressesFocusedButton(this, event))
+        QDialog::keyPressEvent(event);
+}
+
 int BukkenList::selectedLine() const {
     const QModelIndexList rows = m_list->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();

@@ -73,6 +73,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Enter presses a focused button; in the list it opens the selected line.
+    void keyPressEvent(QKeyEvent* event) override;
     // During a run only the progress panel's 中止 and Escape reach the window.
     bool eventFilter(QObject* watched, QEvent* event) override;
 

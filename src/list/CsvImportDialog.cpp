@@ -14,10 +14,12 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace mimosa::list {
@@ -130,7 +132,16 @@ CsvImportDialog::CsvImportDialog(const CsvImport& import, const QString& fileNam
     layout->addWidget(problems, 1);
     layout->addWidget(note);
     layout->addWidget(buttons);
-    resize(std::max(sizeHint().width(), 560), sizeHint().height());
+    // As big as it asks to be, within the screen and the frame the window
+    // manager gave the list window (a scaled display can be shorter than a
+    // long report): the list of refused rows gives way.
+    QSize size(std::max(sizeHint().width(), 560), sizeHint().height());
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+        const QWidget* framed = parent ? parent->window() : nullptr;
+        const QSize frame = framed ? framed->frameGeometry().size() - framed->size() : QSize();
+        size = size.boundedTo(screen->availableGeometry().size() - frame);
+    }
+    resize(size.expandedTo(minimumSizeHint()));
     ui::InstallHelpKey(this);
     ui::CenterWindow(this);
 }

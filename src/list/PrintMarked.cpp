@@ -19,22 +19,21 @@ void PrintMarked(MarkedRunHost& host) {
     const std::vector<int> marked = host.markedSlotsInListOrder();
     if (!ConfirmMarkedRun(MarkedRunKind::Print, marked))
         return;
-    RunCount count;
-    {
-        // One run for the whole batch: one PDF document without a printer, and
-        // what the spooler refused told once, after the window is usable again.
-        card::PrintRun run;
-        ProgressScope progress(host);
-        count = ForEachMarked(host, PrintingTitle, marked, [](int, const model::BukkenRecord& r) {
+    // One run for the whole batch: one PDF document without a printer, and
+    // one closing message (the stop, the document, what the spooler refused)
+    // once the window is usable again.
+    card::PrintRun run;
+    ProgressScope progress(host);
+    const RunCount count =
+        ForEachMarked(host, PrintingTitle, marked, [](int, const model::BukkenRecord& r) {
             card::ComposeCard(card::CardMode::Print, r);
             // A refusal the next cards would meet as well has been told once.
             return !card::PrintRun::Stopped();
         });
-    }
     if (count.stopped)
-        ui::ShowMessage(QStringLiteral("一括印刷を中止しました") +
-                        QString::fromLatin1(model::NewLine) + DoneOfTotal(count.done, total) +
-                        QStringLiteral("を印刷しました"));
+        card::PrintRun::AddNotice(
+            QStringLiteral("一括印刷を中止しました") + QString::fromLatin1(model::NewLine) +
+            DoneOfTotal(count.done, total) + QStringLiteral("を印刷しました"));
 }
 
 } // namespace mimosa::list

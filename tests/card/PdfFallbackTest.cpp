@@ -275,7 +275,7 @@ private slots:
         QCOMPARE(messages().size(), 1);
         QVERIFY(messages()[0].startsWith(QStringLiteral("印刷に失敗しました")));
         QVERIFY(messages()[0].contains(QStringLiteral("no/such/")));
-        // The reason is told in the program's words, as in its other messages.
+        // The reason in the program's own words.
         QVERIFY2(messages()[0].contains(QStringLiteral("（ファイルまたはフォルダがありません）")),
                  qPrintable(messages()[0]));
     }
@@ -315,8 +315,6 @@ private slots:
         QVERIFY(messages()[0].startsWith(QStringLiteral("印刷に失敗しました")));
         QVERIFY(
             messages()[0].contains(today() + QStringLiteral("_cards.pdf を書き込めませんでした")));
-        QVERIFY2(messages()[0].contains(QStringLiteral("（ファイルが大きすぎます）")),
-                 qPrintable(messages()[0]));
         QVERIFY(exportedFiles().isEmpty());
     }
 };

@@ -30,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
@@ -183,6 +184,19 @@ private slots:
         QCOMPARE(model::State().RecordCount, std::int16_t(3));
         // Escape still hides the window, as 戻る does.
         QTest::keyClick(list, Qt::Key_Escape);
+        QVERIFY(!w.isVisible());
+    }
+
+    // Enter on a focused button presses it, as Space does.
+    void enterPressesTheFocusedButton() {
+        BukkenList& w = open(three());
+        auto* markAll = w.findChild<QPushButton*>(QString::fromLatin1(list::ids::MarkAll));
+        markAll->setFocus();
+        QTest::keyClick(markAll, Qt::Key_Return);
+        QCOMPARE(marks(w), QStringLiteral("***"));
+        auto* back = w.findChild<QPushButton*>(QString::fromLatin1(list::ids::Back));
+        back->setFocus();
+        QTest::keyClick(back, Qt::Key_Enter, Qt::KeypadModifier);
         QVERIFY(!w.isVisible());
     }
 
@@ -395,6 +409,38 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("取り込めない行: 120\r\n")));
         QVERIFY(text.contains(QStringLiteral("\r\n121 行目: 家賃が数値ではありません\r\n")));
         QCOMPARE(model::State().RecordCount, std::int16_t(3));
+    }
+
+    // However long the report, the dialog stays on the screen, its title bar
+    // and ＯＫ included: on a short screen (a scaled display, as
+    // list_csv_short_screen_test gives it) the refused rows give way.
+    void importDialogFitsTheScreen() {
+        BukkenList& w = open(three());
+        std::string file = "物件コード,家賃\r\n";
+        for (int i = 0; i < 120; ++i)
+            file += "R" + std::to_string(i) + ",x\r\n";
+        const QString csv = scratch("bad.csv");
+        QFile f(csv);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file.data(), static_cast<qint64>(file.size()));
+        f.close();
+        chooseFile(csv);
+        bool shown = false;
+        const auto watch =
+            WhenShown(QString::fromLatin1(list::ids::ImportDialog), [&](QWidget* window) {
+                shown = true;
+                const QRect room = window->screen()->availableGeometry();
+                QVERIFY2(room.contains(window->frameGeometry()),
+                         qPrintable(QStringLiteral("%1 of %2")
+                                        .arg(window->frameGeometry().height())
+                                        .arg(room.height())));
+                auto* ok =
+                    window->findChild<QPushButton*>(QString::fromLatin1(list::ids::OkButton));
+                QVERIFY(window->rect().contains(ok->geometry()));
+                pressIn<QPushButton>(*window, list::ids::CancelButton);
+            });
+        w.importCsv();
+        QVERIFY(shown);
     }
 
     void importRefusesWhatItCannotRead_data() {

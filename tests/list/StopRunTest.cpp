@@ -88,14 +88,14 @@ class StopRunTest : public QObject {
     // for (1 for the first).
     std::deque<RecordedJob> m_jobs;
     RecordedJob m_measuring;
-    void recordCards(std::function<void(int)> act) {
+    void recordCards(std::function<void(int)> act, RecordingOptions options = {}) {
         m_jobs.clear();
-        card::SetPrintDeviceFactory([this, act](const card::PrintJobInfo& info) {
+        card::SetPrintDeviceFactory([this, act, options](const card::PrintJobInfo& info) {
             if (info.measureOnly)
                 return std::make_unique<RecordingDevice>(m_measuring, RecordingOptions{});
             m_jobs.emplace_back().code = info.code;
             act(static_cast<int>(m_jobs.size()));
-            return std::make_unique<RecordingDevice>(m_jobs.back(), RecordingOptions{});
+            return std::make_unique<RecordingDevice>(m_jobs.back(), options);
         });
     }
 
@@ -159,6 +159,30 @@ private slots:
         QVERIFY(!QApplication::overrideCursor());
     }
 
+    // Jobs the spooler refused and the stop are one message, a warning.
+    void stopAfterRefusedJobsIsOneMessage() {
+        open(5);
+        RecordingOptions refused;
+        refused.failEnd = true;
+        recordCards(
+            [&](int n) {
+                if (n == 2)
+                    postClick(stopButton());
+            },
+            refused);
+        click(list::ids::PrintMarked);
+
+        QCOMPARE(m_jobs.size(), std::size_t(2));
+        QCOMPARE(m_boxes->seen.size(), 2);
+        const ui::MessageRecord& closing = m_boxes->seen.last();
+        QVERIFY2(closing.text.startsWith(QStringLiteral("一括印刷を中止しました\r\n"
+                                                        "5件のうち2件を印刷しました\r\r\n"
+                                                        "印刷に失敗しました")),
+                 qPrintable(closing.text));
+        QVERIFY2(closing.text.endsWith(QStringLiteral("（2枚）")), qPrintable(closing.text));
+        QCOMPARE(closing.icon, ui::Icon::Exclamation);
+    }
+
     // Meanwhile the rest of the window takes no input: a click on 全解除, F1
     // (which would open the help) and Enter are dropped.
     void otherInputWaitsOutTheRun() {
@@ -208,9 +232,9 @@ private slots:
 
     // Without a printer the batch is one PDF document: stopped part way (a
     // few hundred cards in, which takes a few seconds on a slow machine) it
-    // is complete and valid with the cards done so far, and nothing
-    // half-written is left (run by list_stop_pdf_test, which hides the
-    // printers).
+    // is complete and valid with the cards done so far, nothing half-written
+    // is left, and one message tells both the stop and the document (run by list_stop_pdf_test,
+    // which hides the printers).
     void pdfBatchStoppedPartWayIsAWholeDocument() {
         if (card::PrinterAvailable())
             QSKIP("needs a machine without printers (list_stop_pdf_test hides them)");
@@ -236,14 +260,16 @@ private slots:
         const QString pdf = out.filePath(files[0]);
         const int pages = PdfPages(pdf);
         QVERIFY2(pages > 0 && pages < 3000, qPrintable(QString::number(pages)));
-        const QStringList told = m_boxes->texts();
-        QVERIFY(told.contains(
-            QStringLiteral("プリンタがないため、%1枚のカードをPDFファイルに保存しました\r\n")
-                .arg(pages) +
-            pdf));
-        QCOMPARE(
-            told.last(),
-            QStringLiteral("一括印刷を中止しました\r\n3000件のうち%1件を印刷しました").arg(pages));
+        // One closing message: the stop, then where the cards went.
+        QCOMPARE(m_boxes->texts(),
+                 (QStringList{
+                     QStringLiteral("一括印刷を開始します"),
+                     QStringLiteral("一括印刷を中止しました\r\n3000件のうち%1件を印刷しました"
+                                    "\r\r\n"
+                                    "プリンタがないため、%1枚のカードをPDFファイルに保存しました"
+                                    "\r\n")
+                             .arg(pages) +
+                         pdf}));
         // The last card is whole: its page carries its code.
         QVERIFY(PdfPageText(pdf, pages)
                     .contains(QStringLiteral("S%1").arg(pages - 1, 5, 10, QLatin1Char('0'))));
