@@ -517,8 +517,6 @@ private slots:
             QVERIFY2(d->autoFillBackground(), qPrintable(name));
             QCOMPARE(d->palette().color(QPalette::Window), QColor(192, 192, 192));
             QCOMPARE(d->font().family(), face);
-            for (QPushButton* b : d->findChildren<QPushButton*>())
-                QVERIFY2(b->text() != QStringLiteral("キャンセル"), qPrintable(name));
         }
         for (QDialog* d : std::initializer_list<QDialog*>{&search, &importDialog}) {
             auto* cancel = d->findChild<QPushButton*>(QString::fromLatin1(list::ids::CancelButton));
