@@ -75,22 +75,35 @@ bool askToStay(const QString& lost) {
            ui::Answer::Back;
 }
 
-// exit() ends the process from wherever it is called; Qt's xcb plugin calls
-// it when the display goes away. The state is whole between two events.
-void lastChance() {
+// The end of a run nobody asked for (the toolkit quitting, exit()): the
+// state is whole between two events, so both files are saved as they stand.
+// True when the run was under way.
+bool saveWhatIsUnderWay() {
     if (g_stage != Stage::Running)
-        return;
+        return false;
     g_stage = Stage::Ending;
     const Failures f = saveBoth();
     if (!f.lost.isEmpty())
         toStandardError(f.lost);
+    return true;
+}
+
+// exit() ends the process from wherever it is called; Qt's xcb plugin calls
+// it when the display goes away. Once the files are saved the process ends
+// at once: the rest of the teardown would race the toolkit's threads, which
+// still wait on the lost display.
+void lastChance(int status, void*) {
+    if (!saveWhatIsUnderWay())
+        return;
+    std::fflush(nullptr);
+    ::_exit(status);
 }
 
 } // namespace
 
 EndOfRun::EndOfRun() {
     model::State(); // built before the exit handler is registered, so it outlives it
-    static const bool registered = std::atexit(lastChance) == 0;
+    static const bool registered = ::on_exit(lastChance, nullptr) == 0;
     (void)registered;
     g_stage = Stage::Starting;
 
@@ -116,7 +129,7 @@ EndOfRun::EndOfRun() {
         connect(gui, &QGuiApplication::commitDataRequest, this, &EndOfRun::commitData,
                 Qt::DirectConnection);
     }
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [] { lastChance(); });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [] { saveWhatIsUnderWay(); });
 }
 
 EndOfRun::~EndOfRun() {
