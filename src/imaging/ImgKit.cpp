@@ -71,7 +71,7 @@ WrittenFile& lastWritten() {
 }
 
 bool sameFile(const struct stat& a, const struct stat& b) {
-    auto same = [](const timespec& x, const timespec& y) {
+    auto same = [](const auto& x, const auto& y) {
         return x.tv_sec == y.tv_sec && x.tv_nsec == y.tv_nsec;
     };
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&

@@ -58,6 +58,18 @@ BukkenRecord otherRecord() {
     return r;
 }
 
+// The record's value of the number box named box.
+double numberIn(const BukkenRecord& r, const QString& box) {
+    const std::map<QString, double> field = {{ids::Rent, r.Rent},
+                                             {ids::DepositMonths, r.DepositMonths},
+                                             {ids::KeyMoneyMonths, r.KeyMoneyMonths},
+                                             {ids::FeeAmount, r.FeeAmount},
+                                             {ids::ParkingFee, r.ParkingFee},
+                                             {ids::WalkMinutes, r.WalkMinutes},
+                                             {ids::BusMinutes, r.BusMinutes}};
+    return field.at(box);
+}
+
 int crCount(const std::string& s) {
     return static_cast<int>(std::count(s.begin(), s.end(), '\r'));
 }
@@ -402,14 +414,7 @@ private slots:
         QCOMPARE(b->text(), typed);
         const BukkenRecord r = previewed(f.get());
         QCOMPARE(b->text(), shown);
-        const std::map<QString, double> field = {{ids::Rent, r.Rent},
-                                                 {ids::DepositMonths, r.DepositMonths},
-                                                 {ids::KeyMoneyMonths, r.KeyMoneyMonths},
-                                                 {ids::FeeAmount, r.FeeAmount},
-                                                 {ids::ParkingFee, r.ParkingFee},
-                                                 {ids::WalkMinutes, r.WalkMinutes},
-                                                 {ids::BusMinutes, r.BusMinutes}};
-        QCOMPARE(field.at(box), stored);
+        QCOMPARE(numberIn(r, box), stored);
         QVERIFY(m_messages->seen.empty());
     }
 
@@ -439,14 +444,7 @@ private slots:
         retype(b, typed);
         QCOMPARE(b->text(), entered);
         const BukkenRecord r = previewed(f.get());
-        const std::map<QString, double> field = {{ids::Rent, r.Rent},
-                                                 {ids::DepositMonths, r.DepositMonths},
-                                                 {ids::KeyMoneyMonths, r.KeyMoneyMonths},
-                                                 {ids::FeeAmount, r.FeeAmount},
-                                                 {ids::ParkingFee, r.ParkingFee},
-                                                 {ids::WalkMinutes, r.WalkMinutes},
-                                                 {ids::BusMinutes, r.BusMinutes}};
-        QCOMPARE(field.at(box), stored);
+        QCOMPARE(numberIn(r, box), stored);
         QVERIFY(m_messages->seen.empty());
     }
 

@@ -118,6 +118,20 @@ private:
 
     QString scratch(const char* name) const { return m_files.filePath(QString::fromLatin1(name)); }
 
+    // bad.csv: 120 rows whose rent is not a number; empty when it cannot be
+    // written.
+    QString hundredTwentyBadRows() const {
+        std::string file = "物件コード,家賃\r\n";
+        for (int i = 0; i < 120; ++i)
+            file += "R" + std::to_string(i) + ",x\r\n";
+        const QString csv = scratch("bad.csv");
+        QFile f(csv);
+        if (!f.open(QIODevice::WriteOnly) ||
+            f.write(file.data(), static_cast<qint64>(file.size())) != qint64(file.size()))
+            return {};
+        return csv;
+    }
+
     static std::vector<model::BukkenRecord> three() {
         return {Rec("C3", "コーポ緑", "103"), Rec("a01", "ハイツ青葉", "201"),
                 Rec("B2", "サンプルマンション", "102")};
@@ -371,14 +385,8 @@ private slots:
 
     void importReportIsSavedWhole() {
         BukkenList& w = open(three());
-        std::string file = "物件コード,家賃\r\n";
-        for (int i = 0; i < 120; ++i)
-            file += "R" + std::to_string(i) + ",x\r\n";
-        const QString csv = scratch("bad.csv");
-        QFile f(csv);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(file.data(), static_cast<qint64>(file.size()));
-        f.close();
+        const QString csv = hundredTwentyBadRows();
+        QVERIFY(!csv.isEmpty());
         const QString report = scratch("report.txt");
         QString suggestedReport;
         list::SetCsvFileChooser(
@@ -416,14 +424,8 @@ private slots:
     // list_csv_short_screen_test gives it) the refused rows give way.
     void importDialogFitsTheScreen() {
         BukkenList& w = open(three());
-        std::string file = "物件コード,家賃\r\n";
-        for (int i = 0; i < 120; ++i)
-            file += "R" + std::to_string(i) + ",x\r\n";
-        const QString csv = scratch("bad.csv");
-        QFile f(csv);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(file.data(), static_cast<qint64>(file.size()));
-        f.close();
+        const QString csv = hundredTwentyBadRows();
+        QVERIFY(!csv.isEmpty());
         chooseFile(csv);
         bool shown = false;
         const auto watch =
